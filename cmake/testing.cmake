@@ -1,0 +1,20 @@
+# GoogleTest comes from Debian's googletest package as sources, so the same version builds natively
+# and with the MinGW-w64 cross compiler (whose tests then run under Wine).
+set(VELOMIRE_GTEST_SRC /usr/src/googletest CACHE PATH "GoogleTest sources")
+if(NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(${VELOMIRE_GTEST_SRC} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+# velomire_test(NAME SOURCES... LIBS ...): one GoogleTest executable, registered with ctest.
+function(velomire_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} velomire_warnings GTest::gtest_main GTest::gmock)
+  # One ctest entry per executable: under Wine every process start costs half a second.
+  add_test(NAME ${name} COMMAND ${name})
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()

@@ -1,0 +1,33 @@
+#pragma once
+// What the application sees of the runner: its per-frame handle and the factory's creation context.
+#include "runner/gl_context.hpp"
+#include "runner/window_layer.hpp"
+#include "toolkit/context.hpp"
+
+namespace runner {
+
+// There is never any storage; hooks that take one receive null.
+struct Storage {};
+
+class Frame {
+  public:
+    Frame(const GlContext& gl, const NativeHandles& handles) : gl_(gl), handles_(handles) {}
+
+    const GlContext& gl() const { return gl_; }
+    const NativeHandles& native_handles() const { return handles_; }
+    Storage* storage() const { return nullptr; }
+
+  private:
+    const GlContext& gl_;
+    const NativeHandles& handles_;
+};
+
+// Handed to the application factory, once.
+struct CreationContext {
+    toolkit::Context& toolkit;
+    const GlContext& gl;
+    NativeHandles native_handles;
+    Storage* storage = nullptr;
+};
+
+}  // namespace runner

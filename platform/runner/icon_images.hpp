@@ -1,0 +1,20 @@
+#pragma once
+// The runner's default window icon as the icon step needs it: PNG bytes at a given side.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace runner {
+
+class IconImages {
+  public:
+    virtual ~IconImages() = default;
+    // The icon scaled to side x side and encoded as PNG; empty when that fails.
+    virtual std::vector<std::uint8_t> png_at_size(int side) = 0;
+};
+
+// Decodes the embedded default icon once. Null when there is none to decode.
+using IconImagesFactory = std::unique_ptr<IconImages> (*)();
+std::unique_ptr<IconImages> decode_default_icon_images();
+
+}  // namespace runner

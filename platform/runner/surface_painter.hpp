@@ -1,0 +1,31 @@
+#pragma once
+// The painter as the runner drives it: clear, paint, destroy. The real one is renderer::Painter;
+// the seam lets the frame rules run without OpenGL.
+#include <memory>
+#include <string>
+
+#include "common/result.hpp"
+#include "runner/gl_context.hpp"
+#include "runner/settings.hpp"
+#include "toolkit/color.hpp"
+#include "toolkit/mesh.hpp"
+
+namespace runner {
+
+// All calls need the window's context current.
+class SurfacePainter {
+  public:
+    virtual ~SurfacePainter() = default;
+    virtual void clear(const toolkit::Rgba& color, PixelSize size) = 0;
+    virtual void paint(const toolkit::Meshes& meshes, PixelSize size) = 0;
+    virtual void destroy() = 0;  // deletes the painter's GL objects
+};
+
+using PainterResult = common::Result<std::unique_ptr<SurfacePainter>, std::string>;
+// Fails with the painter's message (OpenGL below 2.0, a shader that does not build, ...).
+using PainterFactory = PainterResult (*)(const GlContext& gl, bool dithering);
+
+// The OpenGL painter of the renderer layer.
+PainterResult create_gl_painter(const GlContext& gl, bool dithering);
+
+}  // namespace runner

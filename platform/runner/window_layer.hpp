@@ -1,0 +1,152 @@
+#pragma once
+// The seam between the platform-neutral runner and a platform's window layer (Win32, X11, ...).
+//
+// The platform owns the event loop on the main thread and calls the EventHandler (the runner) for
+// every event. The runner asks the platform for one Window, which owns the native window, its
+// OpenGL context and drawing surface; all platform state stays private to the implementation.
+// Everything here runs on the main thread, except WindowLayer::post_repaint.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/result.hpp"
+#include "runner/error.hpp"
+#include "runner/gl_context.hpp"
+#include "runner/settings.hpp"
+#include "toolkit/access.hpp"
+#include "toolkit/input.hpp"
+#include "toolkit/output.hpp"
+#include "toolkit/style.hpp"
+
+namespace runner {
+
+using Clock = std::chrono::steady_clock;
+
+// What the runner reads about the window at the start of every frame.
+struct WindowInfo {
+    PixelSize client_size;      // physical pixels; 0 x 0 while minimised
+    double scale_factor = 1.0;  // the window's DPI / 96
+    bool minimized = false;
+    bool maximized = false;
+    bool focused = false;
+    std::optional<toolkit::Theme> system_theme;
+};
+
+// Native handles for the application factory's creation context (HWND and HINSTANCE on Windows).
+struct NativeHandles {
+    void* window = nullptr;
+    void* display = nullptr;
+};
+
+// The OpenGL request, from the rendering settings.
+struct GlRequest {
+    bool vsync = true;
+    std::uint16_t multisampling = 0;
+    std::uint8_t depth_bits = 0;
+    std::uint8_t stencil_bits = 0;
+    HardwareAcceleration hardware_acceleration = HardwareAcceleration::preferred;
+    bool transparent = false;
+};
+
+// The window to create, from the settings; it is always created hidden.
+struct WindowAttributes {
+    std::string title;                      // UTF-8
+    std::optional<PixelSize> inner_size;    // unset: the layer's default (800 x 600)
+    std::optional<PixelPosition> position;  // unset: the system's default place
+    bool resizable = true;
+    bool decorations = true;
+    bool drag_and_drop = true;
+    GlRequest gl;
+};
+
+enum class IconKind : unsigned char { big, small };
+
+struct IconSizes {
+    int big = 32;  // pixels per side
+    int small = 16;
+};
+
+// One native window with its OpenGL context and drawing surface. Destroying it releases the
+// surface, then the context, then the window.
+class Window {
+  public:
+    virtual ~Window() = default;
+
+    virtual WindowInfo info() const = 0;
+    virtual NativeHandles native_handles() const = 0;
+    virtual GlContext gl_context() const = 0;
+
+    // Shows the window and activates it (the first frame's step before presenting).
+    virtual void show_and_activate() = 0;
+    // Makes the context current on the window's surface; details of the failure otherwise.
+    virtual common::Result<void, std::string> make_current() = 0;
+    // Swaps buffers. Failing gives the OpenGL kind.
+    virtual common::Result<void, Error> present() = 0;
+    // The client area now has this size (both sides above 0).
+    virtual void resize_surface(PixelSize size) = 0;
+    // Asks the window system for a paint message (RedrawWindow with RDW_INTERNALPAINT on Windows).
+    virtual void request_paint() = 0;
+
+    // Icon hooks: whether the calling thread has an active window, the system's icon sizes, and
+    // setting one icon from PNG bytes (false when the system refuses it).
+    virtual bool thread_has_active_window() const = 0;
+    virtual IconSizes icon_sizes() const = 0;
+    virtual bool set_icon(IconKind kind, std::span<const std::uint8_t> png) = 0;
+
+    // Accessibility: the bridge is attached at set-up and receives every frame's tree (null while
+    // building is off).
+    virtual void attach_access_bridge() = 0;
+    virtual void update_access_tree(const toolkit::AccessTree* tree) = 0;
+};
+
+// What the platform tells the runner. Called on the main thread, from the event loop.
+class EventHandler {
+  public:
+    virtual ~EventHandler() = default;
+
+    // The loop's first resume notice: windows may be created now.
+    virtual void resumed() = 0;
+    // The window system asks for a paint (WM_PAINT): draw one frame.
+    virtual void redraw_requested() = 0;
+    // The client area changed size; 0 in either side means minimised.
+    virtual void resized(PixelSize size) = 0;
+    virtual void close_requested() = 0;
+    // The window was destroyed by any means.
+    virtual void destroyed() = 0;
+    virtual void focus_changed(bool focused) = 0;
+    virtual void key(const toolkit::KeyEvent& key) = 0;
+    virtual void files_dropped(std::vector<std::string> paths) = 0;
+    // A repaint request posted through WindowLayer::post_repaint, now on the main thread.
+    virtual void repaint_requested(const toolkit::RepaintRequest& request) = 0;
+    // The message queue is empty. Returns when the loop must wake next: unset means sleep until a
+    // message comes; an instant at or before now means do not sleep.
+    virtual std::optional<Clock::time_point> about_to_wait() = 0;
+    // Whether the loop must end now.
+    virtual bool exit_requested() const = 0;
+    // The loop has ended: tear everything down (exit hook, painter, application, window).
+    virtual void loop_exiting() = 0;
+};
+
+// The platform's event loop as the runner sees it.
+class WindowLayer {
+  public:
+    virtual ~WindowLayer() = default;
+
+    // Creates the hidden window with its context and surface, current, with the swap interval
+    // set. Errors: no OpenGL configuration (window, interface, pixel format) or OpenGL (context,
+    // surface, make-current).
+    virtual common::Result<std::unique_ptr<Window>, Error> create_window(
+        const WindowAttributes& attributes, EventHandler& handler) = 0;
+    // Thread-safe: hands a repaint request to the event loop, which passes it to the handler on
+    // the main thread. Ignored once the loop has ended. Allocates nothing.
+    virtual void post_repaint(const toolkit::RepaintRequest& request) = 0;
+    virtual void sleep(std::chrono::milliseconds duration) = 0;
+    // The monotonic clock of the loop.
+    virtual Clock::time_point now() const = 0;
+};
+
+}  // namespace runner

@@ -1,0 +1,137 @@
+# Helpers for the end-to-end scripts: start a Windows program under Wine, find its window, take
+# screenshots, close it as a user would and collect its exit status and output.
+# Source it first thing in a test:  . "$(dirname "$0")/lib.sh" "$@"
+# Outside with-wine.sh the test re-runs itself inside it, so each script also runs on its own.
+set -u
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [ -z "${VELOMIRE_WINE_ENV:-}" ]; then
+    exec "$E2E_DIR/with-wine.sh" bash "$0" "$@"
+fi
+
+# Every step that waits is bounded; nothing here waits longer than these.
+E2E_WINDOW_WAIT=${E2E_WINDOW_WAIT:-20}  # seconds until the window shows (cold Wine: ~1 s)
+E2E_EXIT_WAIT=${E2E_EXIT_WAIT:-15}      # seconds from a close request to the process's exit
+E2E_APP_TIMEOUT=${E2E_APP_TIMEOUT:-60}  # hard limit on one program run
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/velomire-e2e.XXXXXX")
+APP_PID=
+APP_STATUS=
+_e2e_extra_pids=()
+
+_e2e_cleanup() {
+    local pid
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null
+        wait "$APP_PID" 2>/dev/null
+    fi
+    for pid in "${_e2e_extra_pids[@]}"; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$WORK"
+}
+trap _e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+pass() { echo "ok: $*"; }
+
+# Shows what the program wrote, for a failure message.
+app_output() {
+    printf -- '--- stdout ---\n%s\n--- stderr ---\n%s\n' \
+        "$(cat "$WORK/stdout" 2>/dev/null)" "$(cat "$WORK/stderr" 2>/dev/null)"
+}
+
+# start_app EXE [ARGS...]: runs the program in the background; stdout and stderr go to files.
+# With E2E_STDERR=closed the program starts with standard error closed.
+start_app() {
+    local exe=$1
+    shift
+    : >"$WORK/stdout"
+    : >"$WORK/stderr"
+    if [ "${E2E_STDERR:-file}" = closed ]; then
+        timeout "$E2E_APP_TIMEOUT" wine "$exe" "$@" >"$WORK/stdout" 2>&- &
+    else
+        timeout "$E2E_APP_TIMEOUT" wine "$exe" "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+    fi
+    APP_PID=$!
+    APP_STATUS=
+}
+
+app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+# wait_app_exit SECONDS: waits for the program to end and sets APP_STATUS; fails if it does not.
+wait_app_exit() {
+    local deadline=$((SECONDS + $1))
+    while app_running && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+    app_running && fail "the program was still running $1 s later"
+    wait "$APP_PID"
+    APP_STATUS=$?
+}
+
+# visible_window TITLE: the id of a mapped window with exactly that title, if any.
+visible_window() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+}
+
+# wait_window TITLE: echoes the window id once it is visible; fails if the program ends first or
+# the wait runs out.
+wait_window() {
+    local title=$1 deadline=$((SECONDS + E2E_WINDOW_WAIT)) id
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(visible_window "$title")
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        app_running || fail "the program ended before its window showed; $(app_output)"
+        sleep 0.05
+    done
+    fail "no visible window titled \"$title\" within $E2E_WINDOW_WAIT s"
+}
+
+# watch_never_visible TITLE: polls until the program ends and fails if a window with that title
+# was mapped at any moment in between.
+watch_never_visible() {
+    local title=$1 deadline=$((SECONDS + E2E_APP_TIMEOUT))
+    while app_running && [ $SECONDS -lt $deadline ]; do
+        [ -n "$(visible_window "$title")" ] && fail "a window titled \"$title\" was shown"
+        sleep 0.02
+    done
+}
+
+# Closing as a user does: the window manager's Alt+F4 on the active window, or its close
+# request from outside (what the title bar's close button sends).
+close_with_alt_f4() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+        fail "could not activate window $1"
+    xdotool key --clearmodifiers alt+F4
+}
+close_with_wm_request() { wmctrl -i -c "$1"; }
+
+# window_size ID: "WIDTHxHEIGHT" of the X window, which under Wine is the client area.
+window_size() {
+    xwininfo -id "$1" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'
+}
+
+# window_pixels ID: one "r g b" line per pixel of the window, row by row.
+window_pixels() {
+    timeout 10 xwd -silent -id "$1" | convert xwd:- -depth 8 rgb:- | od -An -tu1 -v -w3
+}
+
+# net_wm_icon ID: the raw _NET_WM_ICON values (widths, heights, ARGB words), or nothing.
+net_wm_icon() {
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON 2>/dev/null |
+        sed -n 's/^_NET_WM_ICON=//p'
+}
+
+# stderr_is_one_error_line FILE: exactly one line, starting "Error: ", ending in a line feed.
+stderr_is_one_error_line() {
+    local file=$1 lines
+    lines=$(wc -l <"$file")
+    [ "$lines" -eq 1 ] || return 1
+    [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ] || return 1
+    head -1 "$file" | grep -q '^Error: '
+}

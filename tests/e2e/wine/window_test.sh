@@ -1,0 +1,98 @@
+#!/bin/bash
+# The program's window as a user meets it: title, client size, what it shows, its icon, and how it
+# ends when closed.
+#   window_test.sh VELOMIRE_EXE BASELINE_EXE alt-f4|wm-close [PROGRAM ARGS...]
+# BASELINE_EXE is a plain GL program that sets no icon: its _NET_WM_ICON is Wine's default, which
+# Velomire's own icon must replace.
+. "$(dirname "$0")/lib.sh" "$@"
+[ $# -ge 3 ] || fail "usage: $0 VELOMIRE_EXE BASELINE_EXE alt-f4|wm-close [ARGS...]"
+exe=$1 baseline=$2 close_method=$3
+shift 3
+
+# Wine's default icon, from a window that never sets one.
+start_app "$baseline"
+W=$(wait_window "GL baseline") || exit 1
+default_icon=$(net_wm_icon "$W")
+close_with_wm_request "$W"
+wait_app_exit "$E2E_EXIT_WAIT"
+[ -n "$default_icon" ] || fail "Wine set no default _NET_WM_ICON; the icon check cannot work here"
+
+start_app "$exe" "$@"
+W=$(wait_window Velomire) || exit 1
+pass "a window titled \"Velomire\" is visible (arguments: ${*:-none})"
+
+title=$(xdotool getwindowname "$W")
+[ "$title" = Velomire ] || fail "title is \"$title\""
+size=$(window_size "$W")
+[ "$size" = 800x600 ] || fail "client area is $size, not 800x600"
+pass "client area 800x600"
+
+# Away from the ring the whole window is the light panel grey, exactly. Within the ring of radius
+# 46.5..49.5 px around the centre the arc must show its exact black somewhere, and the
+# anti-aliased rims in between may only hold values between the two. The arc can shrink to
+# almost a point twice per 6.3 s cycle, so a shot without black is retaken a few times.
+found_black=0
+for attempt in 1 2 3 4 5 6; do
+    report=$(window_pixels "$W" | awk '
+        {
+            i = NR - 1; x = i % 800; y = int(i / 800)
+            dx = x + 0.5 - 400; dy = y + 0.5 - 300; d = sqrt(dx * dx + dy * dy)
+            if (d < 44.5 || d > 51.5) {
+                if ($1 != 248 || $2 != 248 || $3 != 248) {
+                    bad++
+                    if (bad <= 5) where = where sprintf(" (%d,%d)=%d,%d,%d", x, y, $1, $2, $3)
+                }
+            } else {
+                if ($1 > 248 || $2 > 248 || $3 > 248) {
+                    bad++
+                    if (bad <= 5) where = where sprintf(" rim (%d,%d)=%d,%d,%d", x, y, $1, $2, $3)
+                }
+                if (d >= 46.5 && d <= 49.5 && $1 == 0 && $2 == 0 && $3 == 0) black++
+            }
+        }
+        END { printf "%d %d %d%s\n", NR, bad + 0, black + 0, where }')
+    read -r count bad black where <<<"$report"
+    [ "$count" = 480000 ] || fail "screenshot has $count pixels, not 800x600"
+    [ "$bad" = 0 ] || fail "$bad pixels off the panel grey 248 or out of range:$where"
+    if [ "$black" -gt 0 ]; then
+        found_black=1
+        break
+    fi
+    sleep 0.3
+done
+[ $found_black = 1 ] || fail "no exact (0,0,0) arc pixel on the radius-48 ring in 6 screenshots"
+pass "panel exactly (248,248,248); $black arc pixels exactly (0,0,0) on the ring"
+
+# The icon is given to the active window from the second frame on; wait for it to replace
+# Wine's default, then expect the big and the small size (32 and 16 px under Wine).
+icon=
+deadline=$((SECONDS + 5))
+while [ $SECONDS -lt $deadline ]; do
+    icon=$(net_wm_icon "$W")
+    [ -n "$icon" ] && [ "$icon" != "$default_icon" ] && break
+    sleep 0.1
+done
+[ -n "$icon" ] || fail "no _NET_WM_ICON on the window"
+[ "$icon" != "$default_icon" ] || fail "the window still has Wine's default icon after 5 s"
+sizes=$(awk -v RS=', ' '
+    BEGIN { want = "w" }
+    want == "w" { w = $1; want = "h"; next }
+    want == "h" { printf "%dx%d ", w, $1; left = w * $1; want = left ? "px" : "w"; next }
+    want == "px" { if (--left == 0) want = "w" }' <<<"$icon")
+case "$sizes" in
+*32x32*16x16* | *16x16*32x32*) ;;
+*) fail "icon sizes are \"$sizes\", expected 32x32 and 16x16" ;;
+esac
+pass "icon set (${sizes% })"
+
+case "$close_method" in
+alt-f4) close_with_alt_f4 "$W" ;;
+wm-close) close_with_wm_request "$W" ;;
+*) fail "unknown close method $close_method" ;;
+esac
+wait_app_exit "$E2E_EXIT_WAIT"
+[ "$APP_STATUS" = 0 ] || fail "exit status $APP_STATUS after closing; $(app_output)"
+[ -s "$WORK/stderr" ] && fail "standard error is not empty; $(app_output)"
+[ -s "$WORK/stdout" ] && fail "standard output is not empty; $(app_output)"
+[ -z "$(visible_window Velomire)" ] || fail "the window is still visible after the program ended"
+pass "closed by $close_method: status 0, nothing on stdout or stderr"

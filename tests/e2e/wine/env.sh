@@ -1,8 +1,8 @@
 # Virtual display + Wine environment for running the Windows build on Linux.
 # Source it, then:
-#   velomire_env_up      start Xvfb (24-bit, free display) and openbox, make sure the Wine prefix
-#                        exists, start a persistent wineserver and export DISPLAY, WINEPREFIX,
-#                        WINEDEBUG and WINEDLLOVERRIDES
+#   velomire_env_up      start Xvfb (24-bit, free display) and openbox, then velomire_wine_up
+#   velomire_wine_up     on the display in $DISPLAY: export WINEPREFIX, WINEDEBUG and
+#                        WINEDLLOVERRIDES, make sure the prefix exists, start a persistent wineserver
 #   velomire_env_down    stop everything velomire_env_up started, by PID (call it from an EXIT trap)
 #   velomire_start_xvfb [Xvfb args...]
 #                        start one more Xvfb; sets VELOMIRE_XVFB_PID and VELOMIRE_XVFB_DISPLAY
@@ -101,20 +101,33 @@ _velomire_prepare_prefix() {
     touch "$prefix/.velomire-ready"
 }
 
+_velomire_make_tmp() {
+    [ -n "${_velomire_tmp:-}" ] && return 0
+    _velomire_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velomire-env.XXXXXX")
+}
+
 velomire_env_up() {
-    _velomire_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velomire-env.XXXXXX") || return 1
+    _velomire_make_tmp || return 1
     velomire_start_xvfb || return 1
-    _velomire_xvfb_pid=$VELOMIRE_XVFB_PID
     export DISPLAY=$VELOMIRE_XVFB_DISPLAY
+    _velomire_start_openbox || return 1
+    velomire_wine_up
+}
+
+velomire_wine_up() {
+    _velomire_make_tmp || return 1
     export WINEPREFIX=$VELOMIRE_WINEPREFIX
     export WINEDEBUG=$VELOMIRE_WINEDEBUG
     export WINEDLLOVERRIDES=$VELOMIRE_WINEDLLOVERRIDES
-    _velomire_start_openbox || return 1
     _velomire_prepare_prefix || return 1
     # A persistent wineserver and one throw-away program: the first Wine process after a cold
     # start takes about a second longer than every later one, and that second belongs to no test.
-    wineserver -p || return 1
-    _velomire_wineserver_started=1
+    # A server already running for this prefix belongs to another run: use it, leave it alone.
+    if wineserver -p >/dev/null 2>&1; then
+        _velomire_wineserver_started=1
+    else
+        velomire_log "a wineserver already runs for $WINEPREFIX; sharing it"
+    fi
     timeout 120 wine cmd /c exit 0 >/dev/null 2>&1
     export VELOMIRE_WINE_ENV=1
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Colours: four 8-bit channels, sRGB (gamma-encoded), premultiplied alpha, from style to framebuffer.
+// Colours: four 8-bit channels, sRGB (gamma-encoded), premultiplied alpha, from style to
+// framebuffer.
 #include <cstdint>
 
 namespace toolkit {

@@ -17,6 +17,7 @@
 #include "toolkit/input.hpp"
 #include "toolkit/mesh.hpp"
 #include "toolkit/output.hpp"
+#include "toolkit/response.hpp"
 #include "toolkit/style.hpp"
 
 namespace toolkit {
@@ -28,7 +29,7 @@ class Painter;
 using RepaintCallback = void (*)(void* user, const RepaintRequest& request);
 
 class Context {
-public:
+  public:
     Context();
     ~Context();
     Context(const Context&) = delete;
@@ -48,13 +49,13 @@ public:
     }
 
     // --- Reading the frame in progress ---
-    double time() const;              // seconds, from the input
-    float pixels_per_point() const;   // zoom factor x scale factor, fixed for the frame
-    float zoom_factor() const;        // in force for this frame, never the pending one
-    Rect screen_rect() const;         // content rectangle in points
-    const Style& style() const;       // of the theme in force
+    double time() const;             // seconds, from the input
+    float pixels_per_point() const;  // zoom factor x scale factor, fixed for the frame
+    float zoom_factor() const;       // in force for this frame, never the pending one
+    Rect screen_rect() const;        // content rectangle in points
+    const Style& style() const;      // of the theme in force
     Theme theme() const;
-    std::uint64_t frame_nr() const;   // frames begun so far, minus one during a frame
+    std::uint64_t frame_nr() const;              // frames begun so far, minus one during a frame
     bool will_discard() const { return false; }  // this toolkit never throws a frame's output away
 
     // --- Requests ---
@@ -78,8 +79,13 @@ public:
     AccessNode* access_node(NodeId id, Role role);
     // The frame's input events, for widgets and the keyboard zoom to read and take out.
     std::vector<Event>& events();
+    // Registers `rect` for hit-testing: it can be hovered, never clicked, dragged or focused.
+    Response interact_hover(Id id, const Rect& rect);
+    // The part of the content rectangle that no panel has taken yet, and taking it.
+    Rect available_panel_rect() const;
+    void take_panel_rect(const Rect& rect);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

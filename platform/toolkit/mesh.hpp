@@ -25,7 +25,7 @@ struct SolidPixelRect {
 struct DrawCommand {
     enum class Kind : std::uint8_t { triangles, solid_rect };
     Kind kind = Kind::triangles;
-    Rect clip;  // points
+    Rect clip;                      // points
     std::uint32_t first_index = 0;  // triangles: range in Meshes::indices
     std::uint32_t index_count = 0;
     SolidPixelRect solid;  // solid_rect: already clipped

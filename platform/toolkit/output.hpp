@@ -12,8 +12,8 @@ namespace toolkit {
 inline constexpr double no_repaint = std::numeric_limits<double>::infinity();
 
 struct PlatformOutput {
-    // The frame's accessibility tree, while building is on; owned by the context and valid until the
-    // next begin_frame.
+    // The frame's accessibility tree, while building is on; owned by the context and valid until
+    // the next begin_frame.
     const AccessTree* access_tree = nullptr;
 };
 

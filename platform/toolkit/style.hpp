@@ -25,9 +25,12 @@ const Style& style_of(Theme theme);
 
 constexpr Theme theme_in_force(ThemePreference pref, std::optional<Theme> system_theme) {
     switch (pref) {
-        case ThemePreference::dark: return Theme::dark;
-        case ThemePreference::light: return Theme::light;
-        case ThemePreference::follow_system: break;
+        case ThemePreference::dark:
+            return Theme::dark;
+        case ThemePreference::light:
+            return Theme::light;
+        case ThemePreference::follow_system:
+            break;
     }
     return system_theme.value_or(fallback_theme);
 }

@@ -1,0 +1,211 @@
+#include "toolkit/context.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/keyboard_zoom.hpp"
+#include "toolkit/painter.hpp"
+#include "toolkit/tessellator.hpp"
+
+namespace toolkit {
+
+struct HoverItem {
+    Id id;
+    Rect rect;
+};
+
+struct Context::State {
+    // Settings, kept across frames.
+    ThemePreference theme_preference = ThemePreference::follow_system;
+    bool keyboard_zoom = true;
+    bool accessibility = false;
+    RepaintCallback repaint_callback = nullptr;
+    void* repaint_user = nullptr;
+
+    // Zoom: the factor in force, and one requested for the next frame.
+    float zoom = 1.0f;
+    std::optional<float> pending_zoom;
+
+    // Kept from the previous frame.
+    Rect previous_screen_rect;
+    std::uint64_t frames_begun = 0;
+
+    // The frame in progress.
+    double time = 0.0;
+    float pixels_per_point = 1.0f;
+    Rect screen_rect;
+    Rect unused_panel_rect;
+    Theme theme = fallback_theme;
+    const Style* style = &style_of(fallback_theme);
+    std::optional<Vec2> pointer;
+    double repaint_delay = no_repaint;
+    std::optional<float> zoom_request;
+    std::vector<Event> events;
+    std::vector<HoverItem> hover_items;
+    Painter painter;
+
+    // Output buffers, reused.
+    PaintList shapes;
+    AccessTree tree;
+    Meshes meshes;
+};
+
+Context::Context() : s_(std::make_unique<State>()) {}
+Context::~Context() = default;
+
+void Context::begin_frame(const RawInput& input) {
+    State& s = *s_;
+    ++s.frames_begun;
+    s.time = input.time;
+    s.pointer = input.pointer;
+    s.events.assign(input.events.begin(), input.events.end());
+
+    s.screen_rect = input.screen_rect.value_or(s.previous_screen_rect);
+    if (s.pending_zoom) {
+        // The runner measured this frame's rectangle with the old zoom; rescale the last one
+        // instead.
+        const float ratio = s.zoom / *s.pending_zoom;
+        s.zoom = *s.pending_zoom;
+        s.pending_zoom.reset();
+        s.screen_rect = {s.previous_screen_rect.min * ratio, s.previous_screen_rect.max * ratio};
+    }
+    s.previous_screen_rect = s.screen_rect;
+    s.unused_panel_rect = s.screen_rect;
+    s.pixels_per_point = s.zoom * input.scale_factor.value_or(1.0f);
+
+    s.theme = theme_in_force(s.theme_preference, input.system_theme);
+    s.style = &style_of(s.theme);
+
+    s.repaint_delay = no_repaint;
+    s.zoom_request.reset();
+    s.hover_items.clear();
+    s.painter.begin_frame();
+
+    if (s.accessibility) {
+        s.tree.nodes.clear();
+        AccessNode root;
+        root.id = root_node_id;
+        root.parent = root_node_id;
+        root.role = Role::window;
+        const double p = s.pixels_per_point;
+        root.transform = Affine{p, 0.0, 0.0, p, 0.0, 0.0};
+        s.tree.nodes.push_back(root);
+        s.tree.root = root_node_id;
+        s.tree.focus = root_node_id;
+    }
+}
+
+FullOutput Context::end_frame() {
+    State& s = *s_;
+    if (s.keyboard_zoom) apply_keyboard_zoom(*this, s.events);
+
+    s.painter.flatten(s.shapes);
+    FullOutput out;
+    out.shapes = &s.shapes;
+    out.pixels_per_point = s.pixels_per_point;
+    out.repaint_delay = s.repaint_delay;
+    out.zoom_request = s.zoom_request;
+    if (s.accessibility) out.platform_output.access_tree = &s.tree;
+    return out;
+}
+
+const Meshes& Context::tessellate(const FullOutput& output) {
+    toolkit::tessellate(*output.shapes, output.pixels_per_point, s_->meshes);
+    return s_->meshes;
+}
+
+double Context::time() const {
+    return s_->time;
+}
+float Context::pixels_per_point() const {
+    return s_->pixels_per_point;
+}
+float Context::zoom_factor() const {
+    return s_->zoom;
+}
+Rect Context::screen_rect() const {
+    return s_->screen_rect;
+}
+const Style& Context::style() const {
+    return *s_->style;
+}
+Theme Context::theme() const {
+    return s_->theme;
+}
+std::uint64_t Context::frame_nr() const {
+    return s_->frames_begun == 0 ? 0 : s_->frames_begun - 1;
+}
+
+void Context::request_repaint_after(double seconds) {
+    State& s = *s_;
+    s.repaint_delay = std::min(s.repaint_delay, seconds);
+    if (s.repaint_callback) s.repaint_callback(s.repaint_user, {seconds, frame_nr()});
+}
+
+void Context::request_zoom_factor(float zoom) {
+    State& s = *s_;
+    if (zoom == s.zoom) return;  // NaN compares unequal, so it always goes through
+    s.pending_zoom = zoom;
+    s.zoom_request = zoom;
+    request_repaint();
+}
+
+void Context::set_repaint_callback(RepaintCallback callback, void* user) {
+    s_->repaint_callback = callback;
+    s_->repaint_user = user;
+}
+
+void Context::set_theme_preference(ThemePreference preference) {
+    s_->theme_preference = preference;
+}
+void Context::enable_accessibility() {
+    s_->accessibility = true;
+}
+bool Context::accessibility_enabled() const {
+    return s_->accessibility;
+}
+void Context::set_keyboard_zoom(bool on) {
+    s_->keyboard_zoom = on;
+}
+
+Painter& Context::painter() {
+    return s_->painter;
+}
+std::vector<Event>& Context::events() {
+    return s_->events;
+}
+
+AccessNode* Context::access_node(NodeId id, Role role) {
+    State& s = *s_;
+    if (!s.accessibility) return nullptr;
+    for (AccessNode& n : s.tree.nodes)
+        if (n.id == id) return &n;
+    AccessNode node;
+    node.id = id;
+    node.parent = root_node_id;
+    node.role = role;
+    s.tree.nodes.push_back(node);
+    return &s.tree.nodes.back();
+}
+
+Response Context::interact_hover(Id id, const Rect& rect) {
+    State& s = *s_;
+    s.hover_items.push_back({id, rect});
+    const bool hovered = s.pointer && rect.intersects(Rect{*s.pointer, *s.pointer});
+    return {rect, id, hovered};
+}
+
+Rect Context::available_panel_rect() const {
+    return s_->unused_panel_rect;
+}
+
+void Context::take_panel_rect(const Rect& rect) {
+    // Panels take whole sides or, like the central panel, everything that was left.
+    Rect& left = s_->unused_panel_rect;
+    if (rect.min.x <= left.min.x && rect.max.x >= left.max.x && rect.min.y <= left.min.y &&
+        rect.max.y >= left.max.y) {
+        left = {left.min, left.min};
+    }
+}
+
+}  // namespace toolkit

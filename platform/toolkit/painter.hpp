@@ -1,0 +1,41 @@
+#pragma once
+// Collects the frame's shapes per layer. A place in the paint order can be reserved before its
+// shape is known and filled later (a panel's background is sized after its contents).
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "toolkit/shape.hpp"
+
+namespace toolkit {
+
+// Painted in this order.
+enum class Layer : std::uint8_t { background, middle, foreground, count };
+
+struct ShapeIdx {
+    Layer layer = Layer::background;
+    std::uint32_t index = 0;
+};
+
+class Painter {
+  public:
+    void begin_frame();
+
+    ShapeIdx add(Layer layer, const Rect& clip, const Shape& shape);
+    ShapeIdx reserve(Layer layer, const Rect& clip) { return add(layer, clip, Shape{}); }
+    void set(ShapeIdx where, const Shape& shape);
+
+    void rect_filled(Layer layer, const Rect& clip, const Rect& rect, Color32 fill);
+    // An open line through `points`, copied into the frame's point buffer.
+    void line(Layer layer, const Rect& clip, std::span<const Vec2> points, Stroke stroke);
+
+    // The layers, in paint order, into `out` (whose buffers keep their capacity).
+    void flatten(PaintList& out) const;
+
+  private:
+    std::array<std::vector<ClippedShape>, static_cast<std::size_t>(Layer::count)> layers_;
+    std::vector<Vec2> points_;
+};
+
+}  // namespace toolkit

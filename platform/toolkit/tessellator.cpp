@@ -1,0 +1,235 @@
+#include "toolkit/tessellator.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+namespace toolkit {
+namespace {
+
+constexpr Color32 clear{0, 0, 0, 0};
+
+// How far a pixel-aligned edge may stray from a whole pixel and still be drawn as a solid
+// rectangle: small enough that no edge pixel's coverage changes its 8-bit value.
+constexpr float pixel_snap_tolerance = 1e-3f;
+
+Vec2 normalized(Vec2 v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    return len > 0.0f ? Vec2{v.x / len, v.y / len} : Vec2{};
+}
+
+Vec2 rot90(Vec2 v) {
+    return {v.y, -v.x};
+}
+
+Color32 scaled(Color32 c, float factor) {
+    auto ch = [factor](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::lround(static_cast<float>(v) * factor));
+    };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+bool near_whole(float v, float& whole) {
+    whole = std::round(v);
+    return std::fabs(v - whole) <= pixel_snap_tolerance;
+}
+
+class Builder {
+  public:
+    Builder(Meshes& out, float ppp) : out_(out), fringe_(1.0f / ppp), ppp_(ppp) {}
+
+    void shape(const ClippedShape& cs, const PaintList& list) {
+        const Shape& s = cs.shape;
+        switch (s.kind) {
+            case Shape::Kind::noop:
+                return;
+            case Shape::Kind::rect_filled:
+                if (s.fill.a == 0 || !s.rect.intersects(cs.clip)) return;
+                if (s.fill.is_opaque() && solid_rect(cs.clip, s.rect, s.fill)) return;
+                begin(cs.clip);
+                rect(s.rect, s.fill);
+                return;
+            case Shape::Kind::polyline:
+                if (s.point_count < 2 || s.stroke.width <= 0.0f || s.stroke.color.a == 0) return;
+                begin(cs.clip);
+                line(&list.points[s.first_point], s.point_count, s.stroke);
+                return;
+        }
+    }
+
+  private:
+    // Continues the open triangle command when the clip matches, else starts a new one.
+    void begin(const Rect& clip) {
+        auto& cmds = out_.commands;
+        if (!cmds.empty() && cmds.back().kind == DrawCommand::Kind::triangles &&
+            cmds.back().clip == clip) {
+            return;
+        }
+        DrawCommand cmd;
+        cmd.clip = clip;
+        cmd.first_index = static_cast<std::uint32_t>(out_.indices.size());
+        cmds.push_back(cmd);
+    }
+
+    std::uint32_t* grow(std::size_t vertices, std::size_t indices, std::uint32_t& base) {
+        base = static_cast<std::uint32_t>(out_.vertices.size());
+        out_.vertices.resize(out_.vertices.size() + vertices);
+        const std::size_t first = out_.indices.size();
+        out_.indices.resize(first + indices);
+        out_.commands.back().index_count += static_cast<std::uint32_t>(indices);
+        return out_.indices.data() + first;
+    }
+
+    // An opaque rectangle on whole pixels: its pixels are exactly its colour.
+    bool solid_rect(const Rect& clip, const Rect& r, Color32 fill) {
+        float x0, y0, x1, y1;
+        if (!near_whole(r.min.x * ppp_, x0) || !near_whole(r.min.y * ppp_, y0) ||
+            !near_whole(r.max.x * ppp_, x1) || !near_whole(r.max.y * ppp_, y1)) {
+            return false;
+        }
+        // The clip as a renderer scissors it: rounded outwards to whole pixels.
+        x0 = std::fmax(x0, std::floor(clip.min.x * ppp_));
+        y0 = std::fmax(y0, std::floor(clip.min.y * ppp_));
+        x1 = std::fmin(x1, std::ceil(clip.max.x * ppp_));
+        y1 = std::fmin(y1, std::ceil(clip.max.y * ppp_));
+        if (x1 <= x0 || y1 <= y0) return true;  // nothing to draw
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::solid_rect;
+        cmd.clip = clip;
+        cmd.first_index = static_cast<std::uint32_t>(out_.indices.size());
+        cmd.solid = {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                     static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), fill};
+        out_.commands.push_back(cmd);
+        return true;
+    }
+
+    // Inner quad in the colour, inset half a pixel; outer ring fading to nothing half a pixel out.
+    void rect(const Rect& r, Color32 fill) {
+        const float h = fringe_ * 0.5f;
+        std::uint32_t b;
+        std::uint32_t* idx = grow(8, 30, b);
+        Vertex* v = out_.vertices.data() + b;
+        const Rect in{{r.min.x + h, r.min.y + h}, {r.max.x - h, r.max.y - h}};
+        const Rect outr{{r.min.x - h, r.min.y - h}, {r.max.x + h, r.max.y + h}};
+        v[0] = {in.min, fill};
+        v[1] = {{in.max.x, in.min.y}, fill};
+        v[2] = {in.max, fill};
+        v[3] = {{in.min.x, in.max.y}, fill};
+        v[4] = {outr.min, clear};
+        v[5] = {{outr.max.x, outr.min.y}, clear};
+        v[6] = {outr.max, clear};
+        v[7] = {{outr.min.x, outr.max.y}, clear};
+        const std::uint32_t tris[30] = {0, 1, 2, 0, 2, 3,  // inner
+                                        0, 4, 5, 0, 5, 1, 1, 5, 6, 1, 6, 2,
+                                        2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+        for (std::uint32_t i = 0; i < 30; ++i)
+            idx[i] = b + tris[i];
+    }
+
+    // Joint normals: the average of the two segments' normals, lengthened so the line keeps its
+    // width at the joint (bounded for sharp turns).
+    static Vec2 joint_normal(Vec2 n0, Vec2 n1) {
+        Vec2 n = (n0 + n1) * 0.5f;
+        const float len2 = n.x * n.x + n.y * n.y;
+        if (len2 > 1e-6f) n = n * std::fmin(1.0f / len2, 100.0f);
+        return n;
+    }
+
+    void line(const Vec2* p, std::uint32_t count, Stroke stroke) {
+        const float width_px = stroke.width * ppp_;
+        if (width_px <= 1.0f) {
+            thin_line(p, count, scaled(stroke.color, width_px));
+        } else {
+            thick_line(p, count, stroke);
+        }
+    }
+
+    // Four vertices across each point: fringe, core, core, fringe.
+    void thick_line(const Vec2* p, std::uint32_t count, Stroke stroke) {
+        const float inner = stroke.width * 0.5f - fringe_ * 0.5f;
+        const float outer = stroke.width * 0.5f + fringe_ * 0.5f;
+        const Color32 c = stroke.color;
+        const std::size_t segs = count - 1;
+        std::uint32_t b;
+        std::uint32_t* idx = grow(4 * count, 18 * segs + 12, b);
+        Vertex* v = out_.vertices.data() + b;
+
+        Vec2 prev_n = rot90(normalized(p[1] - p[0]));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            Vec2 n;
+            Vec2 cap{};  // endpoints: push the fringe outwards along the line by half a pixel
+            if (i == 0) {
+                n = prev_n;
+                cap = normalized(p[0] - p[1]) * (fringe_ * 0.5f);
+            } else if (i == count - 1) {
+                n = prev_n;
+                cap = normalized(p[i] - p[i - 1]) * (fringe_ * 0.5f);
+            } else {
+                const Vec2 next_n = rot90(normalized(p[i + 1] - p[i]));
+                n = joint_normal(prev_n, next_n);
+                prev_n = next_n;
+            }
+            v[4 * i + 0] = {p[i] + n * outer + cap, clear};
+            v[4 * i + 1] = {p[i] + n * inner - cap, c};
+            v[4 * i + 2] = {p[i] - n * inner - cap, c};
+            v[4 * i + 3] = {p[i] - n * outer + cap, clear};
+        }
+        for (std::uint32_t s = 0; s < segs; ++s) {
+            const std::uint32_t a = b + 4 * s;
+            const std::uint32_t z = a + 4;
+            const std::uint32_t quad[18] = {a,     a + 1, z + 1, a,     z + 1, z,
+                                            a + 1, a + 2, z + 2, a + 1, z + 2, z + 1,
+                                            a + 2, a + 3, z + 3, a + 2, z + 3, z + 2};
+            for (int k = 0; k < 18; ++k)
+                *idx++ = quad[k];
+        }
+        for (std::uint32_t e : {b, b + 4 * (count - 1)}) {  // the two end caps
+            const std::uint32_t cap[6] = {e, e + 1, e + 2, e, e + 2, e + 3};
+            for (int k = 0; k < 6; ++k)
+                *idx++ = cap[k];
+        }
+    }
+
+    // Narrower than a pixel: a centre line in the colour faded by the width, fringes either side.
+    void thin_line(const Vec2* p, std::uint32_t count, Color32 c) {
+        const std::size_t segs = count - 1;
+        std::uint32_t b;
+        std::uint32_t* idx = grow(3 * count, 12 * segs, b);
+        Vertex* v = out_.vertices.data() + b;
+        Vec2 prev_n = rot90(normalized(p[1] - p[0]));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            Vec2 n = prev_n;
+            if (i > 0 && i + 1 < count) {
+                const Vec2 next_n = rot90(normalized(p[i + 1] - p[i]));
+                n = joint_normal(prev_n, next_n);
+                prev_n = next_n;
+            }
+            v[3 * i + 0] = {p[i] + n * fringe_, clear};
+            v[3 * i + 1] = {p[i], c};
+            v[3 * i + 2] = {p[i] - n * fringe_, clear};
+        }
+        for (std::uint32_t s = 0; s < segs; ++s) {
+            const std::uint32_t a = b + 3 * s;
+            const std::uint32_t z = a + 3;
+            const std::uint32_t quad[12] = {a,     a + 1, z + 1, a,     z + 1, z,
+                                            a + 1, a + 2, z + 2, a + 1, z + 2, z + 1};
+            for (int k = 0; k < 12; ++k)
+                *idx++ = quad[k];
+        }
+    }
+
+    Meshes& out_;
+    float fringe_;  // one physical pixel, in points
+    float ppp_;
+};
+
+}  // namespace
+
+void tessellate(const PaintList& shapes, float pixels_per_point, Meshes& out) {
+    out.clear();
+    out.pixels_per_point = pixels_per_point;
+    Builder builder(out, pixels_per_point);
+    for (const ClippedShape& cs : shapes.shapes)
+        builder.shape(cs, shapes);
+}
+
+}  // namespace toolkit

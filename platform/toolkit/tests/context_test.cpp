@@ -1,0 +1,138 @@
+// The frame cycle: zoom requests, pixels-per-point, repaint requests, the accessibility tree.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "toolkit/context.hpp"
+#include "toolkit/spinner.hpp"
+#include "toolkit/ui.hpp"
+
+namespace toolkit {
+namespace {
+
+RawInput window(float w, float h, float scale = 1.0f) {
+    RawInput in;
+    in.screen_rect = Rect{{0, 0}, {w, h}};
+    in.scale_factor = scale;
+    return in;
+}
+
+void nothing(Context&) {}
+
+TEST(Frame, PendingZoomAppliesAtNextStartWithTheLastRectangleScaledOldOverNew) {
+    Context ctx;
+    (void)ctx.run(window(800, 600, 1.5f), nothing);
+    EXPECT_EQ(ctx.pixels_per_point(), 1.5f);
+
+    ctx.request_zoom_factor(2.0f);
+    EXPECT_EQ(ctx.zoom_factor(), 1.0f);  // pending until the next frame starts
+    // The runner measured this frame with the old zoom; the toolkit rescales the last rectangle.
+    const FullOutput out = ctx.run(window(999, 999, 1.5f), nothing);
+    EXPECT_EQ(ctx.zoom_factor(), 2.0f);
+    EXPECT_EQ(out.pixels_per_point, 3.0f);
+    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {400, 300}}));
+
+    (void)ctx.run(window(533, 400, 1.5f), nothing);  // later frames take the runner's rectangle
+    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {533, 400}}));
+}
+
+TEST(Frame, NoScaleFactorMeansOnePixelPerPointAndNoRectangleKeepsTheLast) {
+    Context ctx;
+    (void)ctx.run(window(300, 200, 2.0f), nothing);
+    RawInput minimised;
+    const FullOutput out = ctx.run(minimised, nothing);
+    EXPECT_EQ(out.pixels_per_point, 1.0f);
+    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {300, 200}}));
+}
+
+struct Requests {
+    std::vector<RepaintRequest> seen;
+    static void record(void* u, const RepaintRequest& r) {
+        static_cast<Requests*>(u)->seen.push_back(r);
+    }
+};
+
+TEST(Frame, ZoomRequestsRepaintUnlessEqualAndNaNAlwaysDiffers) {
+    Context ctx;
+    Requests r;
+    ctx.set_repaint_callback(Requests::record, &r);
+    ctx.request_zoom_factor(1.0f);
+    EXPECT_TRUE(r.seen.empty());
+    ctx.request_zoom_factor(1.5f);
+    ctx.request_zoom_factor(1.2f);  // replaces the pending 1.5
+    ASSERT_EQ(r.seen.size(), 2u);
+    EXPECT_EQ(r.seen[0].delay, 0.0);
+    (void)ctx.run(window(100, 100), nothing);
+    EXPECT_EQ(ctx.zoom_factor(), 1.2f);
+    ctx.request_zoom_factor(std::nanf(""));
+    EXPECT_EQ(r.seen.size(), 3u);
+}
+
+TEST(Frame, RepaintRequestsNameTheFrameTheyWereMadeIn) {
+    Context ctx;
+    Requests r;
+    ctx.set_repaint_callback(Requests::record, &r);
+    for (int i = 0; i < 3; ++i) {
+        const FullOutput out = ctx.run(window(100, 100), [](Context& c) { c.request_repaint(); });
+        EXPECT_EQ(out.repaint_delay, 0.0);
+    }
+    ASSERT_EQ(r.seen.size(), 3u);
+    for (std::uint64_t i = 0; i < 3; ++i)
+        EXPECT_EQ(r.seen[i].frame_nr, i);
+    EXPECT_EQ(ctx.run(window(100, 100), nothing).repaint_delay, no_repaint);
+}
+
+void spinner_view(Context& ctx) {
+    Ui ui(ctx, 7, Layer::background, ctx.screen_rect(), ctx.screen_rect(),
+          Layout::centered_and_justified(Direction::top_down));
+    Spinner().size(100).show(ui);
+}
+
+TEST(AccessTree, NoneUntilAskedThenEveryFrameAndNeverOff) {
+    Context ctx;
+    EXPECT_EQ(ctx.run(window(200, 200), spinner_view).platform_output.access_tree, nullptr);
+    ctx.enable_accessibility();
+
+    NodeId spinner_id = 0;
+    for (float scale : {1.0f, 1.5f, 1.5f}) {
+        const FullOutput out = ctx.run(window(200, 200, scale), spinner_view);
+        ASSERT_NE(out.platform_output.access_tree, nullptr);
+        const AccessTree& tree = *out.platform_output.access_tree;
+        ASSERT_EQ(tree.nodes.size(), 2u);
+        const AccessNode& root = tree.nodes[0];
+        EXPECT_EQ(root.id, root_node_id);
+        EXPECT_EQ(tree.root, root_node_id);
+        EXPECT_EQ(tree.focus, root_node_id);
+        EXPECT_EQ(root.role, Role::window);
+        EXPECT_FALSE(root.bounds);
+        EXPECT_EQ(root.transform, (Affine{scale, 0, 0, scale, 0, 0}));
+
+        const AccessNode& spinner = tree.nodes[1];
+        EXPECT_EQ(spinner.parent, root_node_id);
+        EXPECT_EQ(spinner.role, Role::progress_indicator);
+        EXPECT_EQ(spinner.bounds, (AccessRect{0, 0, 200, 200}));
+        EXPECT_FALSE(spinner.transform);
+        if (spinner_id != 0) {
+            EXPECT_EQ(spinner.id, spinner_id);  // stable from frame to frame
+        }
+        spinner_id = spinner.id;
+    }
+    EXPECT_TRUE(ctx.accessibility_enabled());
+}
+
+TEST(AccessTree, InvisibleSpinnerStillRegisters) {
+    Context ctx;
+    ctx.enable_accessibility();
+    const FullOutput out = ctx.run(window(200, 100), [](Context& c) {
+        // The region lies wholly below its clip rectangle.
+        Ui ui(c, 7, Layer::background, Rect{{0, 150}, {200, 300}}, Rect{{0, 0}, {200, 100}},
+              Layout::centered_and_justified(Direction::top_down));
+        Spinner().size(100).show(ui);
+    });
+    EXPECT_EQ(out.platform_output.access_tree->nodes.size(), 2u);
+    EXPECT_EQ(out.repaint_delay, no_repaint);
+}
+
+}  // namespace
+}  // namespace toolkit

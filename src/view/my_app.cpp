@@ -1,0 +1,7 @@
+#include "view/my_app.hpp"
+
+#include "view/spinner_view.hpp"
+
+void MyApp::update(toolkit::Context& ctx, runner::Frame& /*frame*/) {
+    view::show(ctx);
+}

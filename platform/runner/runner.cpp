@@ -1,0 +1,219 @@
+#include "runner/runner.hpp"
+
+#include <chrono>
+#include <utility>
+
+#include "runner/window_attributes.hpp"
+
+namespace runner {
+
+namespace {
+// Bounds the frame rate while minimised, where presenting does not wait for anything.
+constexpr std::chrono::milliseconds minimized_pause{10};
+}  // namespace
+
+Runner::Runner(WindowLayer& layer, std::string_view app_name, const Settings& settings,
+               AppFactory factory, RunnerServices services)
+    : layer_(layer),
+      attributes_(window_attributes(app_name, settings)),
+      dithering_(settings.rendering.dithering),
+      factory_(std::move(factory)),
+      services_(services) {}
+
+Runner::~Runner() {
+    loop_exiting();
+}
+
+void Runner::fail(Error error) {
+    if (result_) result_ = common::Unexpected{std::move(error)};
+    exit_ = true;
+}
+
+void Runner::repaint_now() {
+    repaint_.request(layer_.now());
+}
+
+void Runner::on_repaint(void* user, const toolkit::RepaintRequest& request) {
+    // May run on any thread: only the layer, which is fixed for the runner's life, is touched.
+    static_cast<Runner*>(user)->layer_.post_repaint(request);
+}
+
+// Set-up, inside the loop's first resume notice. Any failure ends the loop before the window is
+// ever shown, because only a drawn frame shows it.
+void Runner::resumed() {
+    if (started_) return;
+    started_ = true;
+
+    ctx_ = std::make_unique<toolkit::Context>();
+
+    auto window = layer_.create_window(attributes_, *this);
+    if (!window) return fail(std::move(window.error()));
+    window_ = std::move(*window);
+    gl_ = window_->gl_context();
+    handles_ = window_->native_handles();
+
+    auto painter = services_.painter(gl_, dithering_);
+    if (!painter) return fail({ErrorKind::painter, std::move(painter.error())});
+    painter_ = std::move(*painter);
+
+    clock_start_ = layer_.now();
+    close_flag_ = false;
+    first_frame_ = true;
+    icon_ = IconStep(services_.icon ? services_.icon() : nullptr);
+
+    ctx_->set_repaint_callback(&Runner::on_repaint, this);
+    window_->attach_access_bridge();
+
+    AppFactory factory = std::move(factory_);
+    factory_ = nullptr;
+    auto app = factory(CreationContext{*ctx_, gl_, handles_, nullptr});
+    if (!app) return fail({ErrorKind::application_creation, std::move(app.error())});
+    app_ = std::move(*app);
+    frame_.emplace(gl_, handles_);
+
+    draw_frame();
+}
+
+void Runner::draw_frame() {
+    if (!window_ || !painter_ || !app_ || exit_) return;
+    // Showing the window sends messages (size, focus) that may ask for a frame while one is being
+    // drawn; they get the next one instead.
+    if (in_frame_) return repaint_now();
+    in_frame_ = true;
+
+    const WindowInfo info = window_->info();
+    const PixelSize size = info.client_size;
+    const float scale = static_cast<float>(info.scale_factor);
+    const float points_per_px = 1.0f / (ctx_->zoom_factor() * scale);
+    if (size.width > 0 && size.height > 0) {
+        input_.screen_rect = toolkit::Rect{{0.0f, 0.0f},
+                                           {static_cast<float>(size.width) * points_per_px,
+                                            static_cast<float>(size.height) * points_per_px}};
+    } else {
+        input_.screen_rect.reset();
+    }
+    input_.scale_factor = scale;
+    input_.system_theme = info.system_theme;
+    input_.focused = info.focused;
+
+    icon_.run(*window_);
+
+    input_.time = std::chrono::duration<double>(layer_.now() - clock_start_).count();
+
+    painter_->clear(app_->clear_color(ctx_->style()), size);
+
+    app_->raw_input_hook(*ctx_, input_);
+    const toolkit::FullOutput output =
+        ctx_->run(input_, [this](toolkit::Context& ctx) { app_->update(ctx, *frame_); });
+
+    if (input_.close_requested && !output.cancel_close) close_flag_ = true;
+    // Whatever arrives from here on belongs to the next frame.
+    input_.clear_frame_input();
+
+    window_->update_access_tree(output.platform_output.access_tree);
+    const toolkit::Meshes& meshes = ctx_->tessellate(output);
+
+    if (auto current = window_->make_current(); !current) {
+        in_frame_ = false;
+        return fail({ErrorKind::painter, "no current OpenGL context: " + current.error()});
+    }
+    painter_->paint(meshes, size);
+
+    if (first_frame_) {
+        // Shown before presenting, so the window never appears unpainted.
+        first_frame_ = false;
+        window_->show_and_activate();
+    }
+
+    auto presented = window_->present();
+    ++frames_drawn_;
+    in_frame_ = false;
+    if (!presented) return fail(std::move(presented.error()));
+
+    (void)app_->auto_save_interval();  // nothing is ever saved: there is no storage
+
+    if (window_->info().minimized) layer_.sleep(minimized_pause);
+
+    if (close_flag_) exit_ = true;
+}
+
+void Runner::redraw_requested() {
+    draw_frame();
+}
+
+void Runner::resized(PixelSize size) {
+    // Minimising shows as a zero size: the surface keeps its size and nothing is drawn.
+    if (!window_ || size.width == 0 || size.height == 0) return;
+    window_->resize_surface(size);
+    draw_frame();
+}
+
+void Runner::close_requested() {
+    if (close_flag_) {
+        exit_ = true;
+        return;
+    }
+    // The next frame carries the close request; the application may still cancel it there.
+    input_.close_requested = true;
+    repaint_now();
+}
+
+void Runner::destroyed() {
+    exit_ = true;
+}
+
+void Runner::focus_changed(bool focused) {
+    toolkit::Event e;
+    e.kind = toolkit::Event::Kind::focus_changed;
+    e.focused = focused;
+    input_.events.push_back(e);
+    repaint_now();
+}
+
+void Runner::key(const toolkit::KeyEvent& key) {
+    toolkit::Event e;
+    e.kind = toolkit::Event::Kind::key;
+    e.key = key;
+    input_.events.push_back(e);
+    repaint_now();
+}
+
+void Runner::files_dropped(std::vector<std::string> paths) {
+    for (std::string& p : paths)
+        input_.dropped_files.push_back(std::move(p));
+    repaint_now();
+}
+
+void Runner::repaint_requested(const toolkit::RepaintRequest& request) {
+    if (exit_) return;
+    repaint_.request(request, frames_drawn_, layer_.now());
+}
+
+std::optional<Clock::time_point> Runner::about_to_wait() {
+    if (exit_ || !window_) return std::nullopt;
+    const Clock::time_point now = layer_.now();
+    if (repaint_.take_due(now)) {
+        window_->request_paint();
+        return now;  // do not sleep: the paint message is on its way
+    }
+    return repaint_.pending();
+}
+
+// Teardown, in this order: exit hook with the context, the painter's GL objects, the application,
+// the toolkit state, then the window with its surface and context.
+void Runner::loop_exiting() {
+    if (torn_down_) return;
+    torn_down_ = true;
+    exit_ = true;
+    if (app_) app_->on_exit(&gl_);
+    if (painter_) {
+        if (window_ && window_->make_current()) painter_->destroy();
+        painter_.reset();
+    }
+    frame_.reset();
+    app_.reset();
+    ctx_.reset();
+    window_.reset();
+}
+
+}  // namespace runner

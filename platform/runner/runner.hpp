@@ -1,0 +1,89 @@
+#pragma once
+// The runner's frame rules, platform-neutral: set-up, when frames are drawn, what one frame does
+// and in which order, closing and teardown. A platform's event loop drives it as its EventHandler.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "runner/app.hpp"
+#include "runner/frame.hpp"
+#include "runner/icon_step.hpp"
+#include "runner/repaint_schedule.hpp"
+#include "runner/run.hpp"
+#include "runner/surface_painter.hpp"
+#include "runner/window_layer.hpp"
+#include "toolkit/context.hpp"
+
+namespace runner {
+
+// What the runner builds on besides the window layer; tests replace them.
+struct RunnerServices {
+    PainterFactory painter = &create_gl_painter;
+    IconImagesFactory icon = &decode_default_icon_images;
+};
+
+class Runner final : public EventHandler {
+  public:
+    Runner(WindowLayer& layer, std::string_view app_name, const Settings& settings,
+           AppFactory factory, RunnerServices services = {});
+    ~Runner() override;
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // EventHandler
+    void resumed() override;
+    void redraw_requested() override;
+    void resized(PixelSize size) override;
+    void close_requested() override;
+    void destroyed() override;
+    void focus_changed(bool focused) override;
+    void key(const toolkit::KeyEvent& key) override;
+    void files_dropped(std::vector<std::string> paths) override;
+    void repaint_requested(const toolkit::RepaintRequest& request) override;
+    std::optional<Clock::time_point> about_to_wait() override;
+    bool exit_requested() const override { return exit_; }
+    void loop_exiting() override;
+
+    // The run operation's result, once the loop has ended.
+    const RunResult& result() const { return result_; }
+    IconState icon_state() const { return icon_.state(); }
+    std::uint64_t frames_drawn() const { return frames_drawn_; }
+    bool close_flag() const { return close_flag_; }
+
+  private:
+    static void on_repaint(void* user, const toolkit::RepaintRequest& request);
+    void draw_frame();
+    void fail(Error error);
+    void repaint_now();
+
+    WindowLayer& layer_;
+    WindowAttributes attributes_;
+    bool dithering_ = true;
+    AppFactory factory_;
+    RunnerServices services_;
+
+    std::unique_ptr<toolkit::Context> ctx_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<SurfacePainter> painter_;
+    std::unique_ptr<App> app_;
+    GlContext gl_;
+    NativeHandles handles_;
+    std::optional<Frame> frame_;
+
+    toolkit::RawInput input_;  // reused every frame so that a frame allocates nothing
+    RepaintSchedule repaint_;
+    IconStep icon_;
+    Clock::time_point clock_start_{};
+    std::uint64_t frames_drawn_ = 0;
+
+    bool started_ = false;
+    bool in_frame_ = false;
+    bool first_frame_ = false;
+    bool close_flag_ = false;
+    bool exit_ = false;
+    bool torn_down_ = false;
+    RunResult result_;
+};
+
+}  // namespace runner

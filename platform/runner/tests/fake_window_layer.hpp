@@ -1,0 +1,103 @@
+#pragma once
+// A window layer without windows: it records what the runner asks of it, in order, and lets a test
+// set the clock, the window's state and the failures.
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/surface_painter.hpp"
+#include "runner/window_layer.hpp"
+
+namespace runner::testing {
+
+// Everything the fakes do, in order, as short words ("show", "present", ...).
+struct Journal {
+    std::vector<std::string> entries;
+    void add(std::string e) { entries.push_back(std::move(e)); }
+    long count(const std::string& e) const;
+    // Index of the first entry equal to `e` at or after `from`; -1 when there is none.
+    long find(const std::string& e, long from = 0) const;
+};
+
+struct FakeWindowState {
+    WindowInfo info{{800, 600}, 1.0, false, false, false, std::nullopt};
+    bool active = false;  // becomes true when shown
+    bool refuse_icon = false;
+    std::optional<std::string> make_current_failure;
+    std::optional<Error> present_failure;
+    int shown = 0;
+    int paint_requests = 0;
+    std::vector<PixelSize> surface_sizes;
+    std::vector<std::pair<IconKind, std::size_t>> icons;  // kind, PNG size
+};
+
+class FakeWindow final : public Window {
+  public:
+    FakeWindow(Journal& journal, FakeWindowState& state) : journal_(journal), state_(state) {}
+    ~FakeWindow() override { journal_.add("window destroyed"); }
+
+    WindowInfo info() const override { return state_.info; }
+    NativeHandles native_handles() const override { return {&state_, nullptr}; }
+    GlContext gl_context() const override { return {}; }
+    void show_and_activate() override;
+    common::Result<void, std::string> make_current() override;
+    common::Result<void, Error> present() override;
+    void resize_surface(PixelSize size) override;
+    void request_paint() override { ++state_.paint_requests; }
+    bool thread_has_active_window() const override { return state_.active; }
+    IconSizes icon_sizes() const override { return {32, 16}; }
+    bool set_icon(IconKind kind, std::span<const std::uint8_t> png) override;
+    void attach_access_bridge() override { journal_.add("attach bridge"); }
+    void update_access_tree(const toolkit::AccessTree*) override {}
+
+  private:
+    Journal& journal_;
+    FakeWindowState& state_;
+};
+
+class FakeWindowLayer final : public WindowLayer {
+  public:
+    Journal journal;
+    FakeWindowState window;
+    std::optional<Error> create_failure;
+    Clock::time_point clock{std::chrono::hours(1)};
+    std::vector<std::chrono::milliseconds> sleeps;
+
+    common::Result<std::unique_ptr<Window>, Error> create_window(const WindowAttributes& attributes,
+                                                                 EventHandler& handler) override;
+    void post_repaint(const toolkit::RepaintRequest& request) override;
+    void sleep(std::chrono::milliseconds d) override { sleeps.push_back(d); }
+    Clock::time_point now() const override { return clock; }
+
+    void advance(double seconds) {
+        clock +=
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    }
+    // Hands posted repaint requests to the handler, as the event loop would on the main thread.
+    void deliver_posted(EventHandler& handler);
+    // One turn of the loop: posted requests, then the wait check, then the paint message it asked
+    // for. Returns whether a frame was asked for.
+    bool turn(EventHandler& handler);
+
+    std::optional<WindowAttributes> attributes;
+
+  private:
+    std::mutex mutex_;
+    std::vector<toolkit::RepaintRequest> posted_;
+};
+
+class FakePainter final : public SurfacePainter {
+  public:
+    explicit FakePainter(Journal& journal) : journal_(journal) {}
+    ~FakePainter() override { journal_.add("painter dropped"); }
+    void clear(const toolkit::Rgba&, PixelSize) override { journal_.add("clear"); }
+    void paint(const toolkit::Meshes&, PixelSize) override { journal_.add("paint"); }
+    void destroy() override { journal_.add("painter destroy"); }
+
+  private:
+    Journal& journal_;
+};
+
+}  // namespace runner::testing

@@ -1,0 +1,12 @@
+#pragma once
+#include <string_view>
+
+#include "runner/settings.hpp"
+#include "runner/window_layer.hpp"
+
+namespace runner {
+
+// The window to create for these settings: the title falls back to the application name.
+WindowAttributes window_attributes(std::string_view app_name, const Settings& settings);
+
+}  // namespace runner

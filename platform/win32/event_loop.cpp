@@ -1,0 +1,131 @@
+#include "win32/event_loop.hpp"
+
+#include <bit>
+#include <cmath>
+
+#include "win32/dpi.hpp"
+#include "win32/text.hpp"
+#include "win32/window.hpp"
+
+namespace win32 {
+
+namespace {
+
+// Static initialisation runs on the thread that starts the process, before main: that is the
+// main thread the event loop must live on.
+const DWORD main_thread_id = GetCurrentThreadId();
+
+constexpr const wchar_t* wake_class_name = L"VelomireWake";
+
+runner::Error loop_error(std::string details) {
+    return {runner::ErrorKind::event_loop, std::move(details)};
+}
+
+}  // namespace
+
+common::Result<EventLoop*, runner::Error> EventLoop::instance() {
+    if (GetCurrentThreadId() != main_thread_id)
+        return common::Unexpected{loop_error("the event loop must be created on the main thread")};
+    static std::unique_ptr<EventLoop> loop;
+    static std::string failure;
+    if (!loop && failure.empty()) {
+        std::unique_ptr<EventLoop> created(new EventLoop());
+        if (created->init())
+            loop = std::move(created);
+        else
+            failure = last_error_text("creating the wake-up window");
+    }
+    if (!loop) return common::Unexpected{loop_error(failure)};
+    return loop.get();
+}
+
+bool EventLoop::init() {
+    // Before any window exists, as the awareness can be set only once per process.
+    set_process_dpi_awareness();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &EventLoop::wake_proc;
+    wc.hInstance = instance;
+    wc.lpszClassName = wake_class_name;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    wake_window_.reset(CreateWindowExW(0, wake_class_name, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                       nullptr, instance, nullptr));
+    if (!wake_window_) return false;
+    SetWindowLongPtrW(wake_window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return true;
+}
+
+LRESULT CALLBACK EventLoop::wake_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == repaint_message) {
+        auto* self = reinterpret_cast<EventLoop*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        // A request that arrives after the loop has ended is ignored.
+        if (self && self->handler_) {
+            const double delay = std::bit_cast<double>(static_cast<std::uint64_t>(lparam));
+            self->handler_->repaint_requested({delay, static_cast<std::uint64_t>(wparam)});
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+void EventLoop::post_repaint(const toolkit::RepaintRequest& request) {
+    // Both values travel inside the message itself: no allocation, nothing shared.
+    PostMessageW(wake_window_.get(), repaint_message, static_cast<WPARAM>(request.frame_nr),
+                 static_cast<LPARAM>(std::bit_cast<std::uint64_t>(request.delay)));
+}
+
+void EventLoop::sleep(std::chrono::milliseconds duration) {
+    Sleep(static_cast<DWORD>(duration.count()));
+}
+
+common::Result<std::unique_ptr<runner::Window>, runner::Error> EventLoop::create_window(
+    const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
+    auto window = Win32Window::create(attributes, handler);
+    if (!window) return common::Unexpected{std::move(window.error())};
+    std::unique_ptr<runner::Window> w = std::move(*window);
+    return w;
+}
+
+void EventLoop::pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void EventLoop::wait(const std::optional<runner::Clock::time_point>& until) {
+    if (!until) {
+        WaitMessage();
+        return;
+    }
+    const auto left = *until - now();
+    if (left <= runner::Clock::duration::zero()) return;
+    // Rounded up, so the loop never wakes just before the instant and spins.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    const DWORD timeout = ms > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<DWORD>(ms);
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+common::Result<void, runner::Error> EventLoop::run(runner::EventHandler& handler) {
+    if (handler_) return common::Unexpected{loop_error("the event loop is already running")};
+    handler_ = &handler;
+    handler.resumed();
+    while (!handler.exit_requested()) {
+        MSG msg;
+        while (!handler.exit_requested() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (handler.exit_requested()) break;
+        const auto wake = handler.about_to_wait();
+        if (handler.exit_requested()) break;
+        wait(wake);
+    }
+    handler.loop_exiting();
+    handler_ = nullptr;
+    return {};
+}
+
+}  // namespace win32

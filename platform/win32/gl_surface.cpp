@@ -1,0 +1,27 @@
+#include "win32/gl_surface.hpp"
+
+namespace win32 {
+
+std::string describe_request(const runner::GlRequest& r) {
+    std::string s = "RGBA 8/8/8/8, depth " + std::to_string(r.depth_bits) + ", stencil " +
+                    std::to_string(r.stencil_bits) + ", ";
+    s += r.multisampling ? std::to_string(r.multisampling) + " samples" : "no multisampling";
+    s += ", double-buffered, window, OpenGL";
+    s += r.transparent ? ", transparent" : ", opaque";
+    return s;
+}
+
+GlSurfaceResult create_gl_surface(HWND hwnd, HDC dc, const runner::GlRequest& request) {
+    // A missing or broken DLL must come back as an error code, not as a system dialog.
+    SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
+    auto wgl = create_wgl_surface(dc, request);
+    if (wgl) return wgl;
+    auto egl = create_egl_surface(hwnd, dc, request);
+    if (egl) return egl;
+    // Report what went wrong with the native interface; the fallback's failure is added to it.
+    runner::Error error = std::move(wgl.error());
+    error.details += "; EGL fallback: " + egl.error().details;
+    return common::Unexpected{std::move(error)};
+}
+
+}  // namespace win32

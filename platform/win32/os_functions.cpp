@@ -1,0 +1,44 @@
+#include "win32/os_functions.hpp"
+
+namespace win32 {
+
+namespace {
+
+// GetProcAddress returns a FARPROC; the cast to the real signature goes through void (*)(), the
+// generic function pointer type, so the compiler does not warn about unrelated function types.
+template <class Fn>
+Fn lookup(HMODULE module, const char* name) {
+    if (!module) return nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+OsFunctions resolve() {
+    OsFunctions f;
+    // user32 is always loaded in a GUI process; shcore is loaded on demand and kept for the
+    // process's life, since the table keeps pointers into it.
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    HMODULE shcore = LoadLibraryW(L"shcore.dll");
+
+    f.set_process_dpi_awareness_context =
+        lookup<SetProcessDpiAwarenessContextFn>(user32, "SetProcessDpiAwarenessContext");
+    f.set_process_dpi_awareness =
+        lookup<SetProcessDpiAwarenessFn>(shcore, "SetProcessDpiAwareness");
+    f.set_process_dpi_aware = lookup<SetProcessDPIAwareFn>(user32, "SetProcessDPIAware");
+    f.get_dpi_for_window = lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
+    f.get_dpi_for_monitor = lookup<GetDpiForMonitorFn>(shcore, "GetDpiForMonitor");
+    f.enable_non_client_dpi_scaling =
+        lookup<EnableNonClientDpiScalingFn>(user32, "EnableNonClientDpiScaling");
+    f.is_process_dpi_aware = lookup<IsProcessDPIAwareFn>(user32, "IsProcessDPIAware");
+    f.adjust_window_rect_ex_for_dpi =
+        lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
+    return f;
+}
+
+}  // namespace
+
+const OsFunctions& os_functions() {
+    static const OsFunctions table = resolve();  // initialised once, other threads wait
+    return table;
+}
+
+}  // namespace win32

@@ -1,0 +1,52 @@
+#pragma once
+// Optional OS functions, looked up by name at run time because older systems (and Wine) lack some
+// of them. One table, resolved once on first use (thread-safe); a null entry means "not offered",
+// and every caller takes the fallback written next to the entry.
+#include <windows.h>
+
+namespace win32 {
+
+// Declared here rather than taken from the SDK headers, which hide some of them behind
+// _WIN32_WINNT or do not declare them at all in MinGW.
+using DpiAwarenessContext = HANDLE;
+using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(DpiAwarenessContext);
+using SetProcessDpiAwarenessFn = HRESULT(WINAPI*)(int awareness);
+using SetProcessDPIAwareFn = BOOL(WINAPI*)();
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int dpi_type, UINT* x, UINT* y);
+using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
+using IsProcessDPIAwareFn = BOOL(WINAPI*)();
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD style, BOOL menu, DWORD ex_style,
+                                                 UINT dpi);
+
+struct OsFunctions {
+    // --- DPI (user32 unless noted) ---
+    // Windows 10 1703+. Fallback: SetProcessDpiAwareness.
+    SetProcessDpiAwarenessContextFn set_process_dpi_awareness_context = nullptr;
+    // shcore.dll, Windows 8.1+. Fallback: SetProcessDPIAware.
+    SetProcessDpiAwarenessFn set_process_dpi_awareness = nullptr;
+    // Vista+. Fallback: none, the process stays DPI-unaware.
+    SetProcessDPIAwareFn set_process_dpi_aware = nullptr;
+    // Windows 10 1607+. Fallback: GetDpiForMonitor.
+    GetDpiForWindowFn get_dpi_for_window = nullptr;
+    // shcore.dll, Windows 8.1+. Fallback: LOGPIXELSX of the window's DC if the process is aware.
+    GetDpiForMonitorFn get_dpi_for_monitor = nullptr;
+    // Windows 10 1607+. Fallback: none, the title bar is then not scaled by the system.
+    EnableNonClientDpiScalingFn enable_non_client_dpi_scaling = nullptr;
+    // Vista+. Fallback: treated as "not aware", so 96 DPI is assumed.
+    IsProcessDPIAwareFn is_process_dpi_aware = nullptr;
+    // Windows 10 1607+. Fallback: AdjustWindowRectEx, at the system's DPI.
+    AdjustWindowRectExForDpiFn adjust_window_rect_ex_for_dpi = nullptr;
+
+    // --- Later entries, each with its fallback, go here ---
+    // RtlGetVersion (ntdll): the real OS build, to gate the undocumented theme exports.
+    // uxtheme export #132 (ShouldAppsUseDarkMode): absent counts as a light system theme.
+    // SetWindowCompositionAttribute (user32): absent leaves the title bar light.
+    // SetWindowTheme (uxtheme): absent leaves the default theme.
+    // UI Automation entry points (uiautomationcore): absent means no bridge answers WM_GETOBJECT.
+};
+
+// The table, resolved on the first call; later calls return the same object.
+const OsFunctions& os_functions();
+
+}  // namespace win32

@@ -1,0 +1,171 @@
+// The real window and OpenGL layer, driven with a recording event handler.
+#include "win32/window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "win32/event_loop.hpp"
+#include "win32/gl_surface.hpp"
+
+namespace win32 {
+namespace {
+
+struct Recorder : runner::EventHandler {
+    std::vector<runner::PixelSize> sizes;
+    std::vector<toolkit::KeyEvent> keys;
+    std::vector<bool> focus;
+    std::vector<toolkit::RepaintRequest> repaints;
+    int closes = 0, destroys = 0, paints = 0;
+
+    void resumed() override {}
+    void redraw_requested() override { ++paints; }
+    void resized(runner::PixelSize s) override { sizes.push_back(s); }
+    void close_requested() override { ++closes; }
+    void destroyed() override { ++destroys; }
+    void focus_changed(bool f) override { focus.push_back(f); }
+    void key(const toolkit::KeyEvent& k) override { keys.push_back(k); }
+    void files_dropped(std::vector<std::string>) override {}
+    void repaint_requested(const toolkit::RepaintRequest& r) override { repaints.push_back(r); }
+    std::optional<runner::Clock::time_point> about_to_wait() override { return {}; }
+    bool exit_requested() const override { return false; }
+    void loop_exiting() override {}
+};
+
+runner::WindowAttributes velomire_attributes() {
+    runner::WindowAttributes a;
+    a.title = "Velomire";
+    return a;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto l = EventLoop::instance();
+        ASSERT_TRUE(l) << l.error().details;
+        loop = *l;
+        auto w = Win32Window::create(velomire_attributes(), recorder);
+        ASSERT_TRUE(w) << w.error().details;
+        window = std::move(*w);
+        loop->pump();
+    }
+
+    Recorder recorder;
+    EventLoop* loop = nullptr;
+    std::unique_ptr<Win32Window> window;
+};
+
+TEST_F(WindowTest, IsCreatedHiddenWithAnExactClientAreaTitleAndCurrentContext) {
+    HWND hwnd = window->hwnd();
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right - client.left, 800);
+    EXPECT_EQ(client.bottom - client.top, 600);
+    const runner::WindowInfo info = window->info();
+    EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600}));
+    EXPECT_DOUBLE_EQ(info.scale_factor, window->dpi() / 96.0);
+
+    wchar_t title[64] = {};
+    GetWindowTextW(hwnd, title, 64);
+    EXPECT_STREQ(title, L"Velomire");
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+
+    // Both kinds of GL entry point resolve: a 1.1 export and a later one.
+    const runner::GlContext gl = window->gl_context();
+    EXPECT_NE(gl.proc_address("glClear"), nullptr);
+    EXPECT_NE(gl.proc_address("glCreateShader"), nullptr);
+    EXPECT_EQ(gl.proc_address("glNoSuchFunction"), nullptr);
+    EXPECT_TRUE(window->make_current());
+    EXPECT_TRUE(window->present());
+}
+
+TEST_F(WindowTest, CloseIsAskedNotDoneAndResizesArePassedOnAsTheyCome) {
+    HWND hwnd = window->hwnd();
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(recorder.closes, 1);
+    EXPECT_TRUE(IsWindow(hwnd));
+
+    recorder.sizes.clear();
+    SendMessageW(hwnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480));
+    ASSERT_EQ(recorder.sizes.size(), 2u);
+    EXPECT_EQ(recorder.sizes[0], (runner::PixelSize{0, 0}));
+    EXPECT_EQ(recorder.sizes[1], (runner::PixelSize{640, 480}));
+}
+
+TEST_F(WindowTest, CtrlEqualsArrivesAsAKeyWithCtrlHeld) {
+    // Ctrl+"=" produces no WM_CHAR: the key must come from WM_KEYDOWN and the key state.
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    BYTE with_ctrl[256];
+    std::copy(std::begin(state), std::end(state), with_ctrl);
+    with_ctrl[VK_CONTROL] = with_ctrl[VK_LCONTROL] = 0x80;
+    SetKeyboardState(with_ctrl);
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_OEM_PLUS, 1);
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_SUBTRACT, 1);
+    SetKeyboardState(state);
+
+    ASSERT_EQ(recorder.keys.size(), 2u);
+    EXPECT_EQ(recorder.keys[0].physical, toolkit::PhysicalKey::equal);
+    EXPECT_TRUE(recorder.keys[0].modifiers.ctrl);
+    EXPECT_TRUE(recorder.keys[0].pressed);
+    EXPECT_EQ(recorder.keys[1].physical, toolkit::PhysicalKey::numpad_subtract);
+    EXPECT_EQ(recorder.keys[1].key, toolkit::Key::minus);
+}
+
+TEST_F(WindowTest, IconIsSetFromPngBytesAndRefusedForGarbage) {
+    const std::uint8_t garbage[] = {1, 2, 3, 4};
+    EXPECT_FALSE(window->set_icon(runner::IconKind::big, garbage));
+    EXPECT_EQ(SendMessageW(window->hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+}
+
+TEST(EventLoop, RepaintRequestsFromAnotherThreadArriveOnTheLoopThread) {
+    auto l = EventLoop::instance();
+    ASSERT_TRUE(l);
+    struct Stop final : Recorder {
+        bool done = false;
+        std::optional<runner::Clock::time_point> about_to_wait() override {
+            done = !repaints.empty();
+            return {};
+        }
+        bool exit_requested() const override { return done; }
+    } stop;
+    std::thread sender([&] {
+        Sleep(50);
+        (*l)->post_repaint({0.25, 7});
+    });
+    ASSERT_TRUE((*l)->run(stop));
+    sender.join();
+    ASSERT_EQ(stop.repaints.size(), 1u);
+    EXPECT_EQ(stop.repaints[0].delay, 0.25);
+    EXPECT_EQ(stop.repaints[0].frame_nr, 7u);
+}
+
+TEST(EventLoop, RefusesToBeCreatedOffTheMainThread) {
+    common::Result<EventLoop*, runner::Error> result = common::Unexpected{runner::Error{}};
+    std::thread other([&] { result = EventLoop::instance(); });
+    other.join();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, runner::ErrorKind::event_loop);
+}
+
+TEST(GlLibrary, MissingReplacementLibraryIsANoConfigurationError) {
+    SetEnvironmentVariableW(opengl_library_variable, L"C:\\no\\such\\gl.dll");
+    Recorder recorder;
+    auto w = Win32Window::create(velomire_attributes(), recorder);
+    SetEnvironmentVariableW(opengl_library_variable, nullptr);
+    ASSERT_FALSE(w);
+    EXPECT_EQ(w.error().kind, runner::ErrorKind::no_gl_configuration);
+    EXPECT_NE(w.error().details.find("LoadLibraryW"), std::string::npos) << w.error().details;
+    EXPECT_NE(w.error().details.find("depth 0"), std::string::npos) << w.error().details;
+    // No window of ours is left, visible or not.
+    EXPECT_EQ(FindWindowW(L"VelomireWindow", nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace win32

@@ -45,7 +45,6 @@ struct Context::State {
     Painter painter;
 
     // Output buffers, reused.
-    PaintList shapes;
     AccessTree tree;
     Meshes meshes;
 };
@@ -99,9 +98,8 @@ FullOutput Context::end_frame() {
     State& s = *s_;
     if (s.keyboard_zoom) apply_keyboard_zoom(*this, s.events);
 
-    s.painter.flatten(s.shapes);
     FullOutput out;
-    out.shapes = &s.shapes;
+    out.shapes = &s.painter.flatten();
     out.pixels_per_point = s.pixels_per_point;
     out.repaint_delay = s.repaint_delay;
     out.zoom_request = s.zoom_request;

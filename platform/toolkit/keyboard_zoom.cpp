@@ -54,6 +54,7 @@ Key effective_key(const KeyEvent& key) {
 }
 
 void apply_keyboard_zoom(Context& ctx, std::vector<Event>& events) {
+    if (events.empty()) return;  // the usual frame
     if (take_presses(events, Key::digit0)) {
         ctx.request_zoom_factor(1.0f);
         return;  // a reset is the frame's only zoom step

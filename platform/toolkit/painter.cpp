@@ -5,7 +5,7 @@ namespace toolkit {
 void Painter::begin_frame() {
     for (auto& layer : layers_)
         layer.clear();
-    points_.clear();
+    list_.clear();
 }
 
 ShapeIdx Painter::add(Layer layer, const Rect& clip, const Shape& shape) {
@@ -26,21 +26,23 @@ void Painter::rect_filled(Layer layer, const Rect& clip, const Rect& rect, Color
     add(layer, clip, s);
 }
 
-void Painter::line(Layer layer, const Rect& clip, std::span<const Vec2> points, Stroke stroke) {
+std::span<Vec2> Painter::line(Layer layer, const Rect& clip, std::size_t count, Stroke stroke) {
     Shape s;
     s.kind = Shape::Kind::polyline;
     s.stroke = stroke;
-    s.first_point = static_cast<std::uint32_t>(points_.size());
-    s.point_count = static_cast<std::uint32_t>(points.size());
-    points_.insert(points_.end(), points.begin(), points.end());
+    s.first_point = static_cast<std::uint32_t>(list_.points.size());
+    s.point_count = static_cast<std::uint32_t>(count);
+    list_.points.resize(list_.points.size() + count);
     add(layer, clip, s);
+    return {list_.points.data() + s.first_point, count};
 }
 
-void Painter::flatten(PaintList& out) const {
-    out.clear();
-    for (const auto& layer : layers_)
-        out.shapes.insert(out.shapes.end(), layer.begin(), layer.end());
-    out.points.assign(points_.begin(), points_.end());
+const PaintList& Painter::flatten() {
+    list_.shapes.clear();
+    for (const auto& layer : layers_) {
+        list_.shapes.insert(list_.shapes.end(), layer.begin(), layer.end());
+    }
+    return list_;
 }
 
 }  // namespace toolkit

@@ -27,15 +27,16 @@ class Painter {
     void set(ShapeIdx where, const Shape& shape);
 
     void rect_filled(Layer layer, const Rect& clip, const Rect& rect, Color32 fill);
-    // An open line through `points`, copied into the frame's point buffer.
-    void line(Layer layer, const Rect& clip, std::span<const Vec2> points, Stroke stroke);
+    // Adds an open line of `count` points and returns the points for the caller to fill in, so
+    // they are written once, straight into the frame's point buffer. Valid until the next add.
+    std::span<Vec2> line(Layer layer, const Rect& clip, std::size_t count, Stroke stroke);
 
-    // The layers, in paint order, into `out` (whose buffers keep their capacity).
-    void flatten(PaintList& out) const;
+    // The frame's shapes with the layers in paint order. Valid until the next begin_frame.
+    const PaintList& flatten();
 
   private:
     std::array<std::vector<ClippedShape>, static_cast<std::size_t>(Layer::count)> layers_;
-    std::vector<Vec2> points_;
+    PaintList list_;  // points are written as lines are added, shapes by flatten
 };
 
 }  // namespace toolkit

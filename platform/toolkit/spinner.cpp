@@ -12,18 +12,27 @@ constexpr float line_width = 3.0f;
 
 }  // namespace
 
-void Spinner::arc_points(const Rect& square, double time, Vec2 (&out)[point_count]) {
+void Spinner::arc_points(const Rect& square, double time, std::span<Vec2, point_count> out) {
     const float radius = square.height() * 0.5f - 2.0f;
     const Vec2 center{(square.min.x + square.max.x) * 0.5f, (square.min.y + square.max.y) * 0.5f};
     const double start = 2.0 * std::numbers::pi * time;
     const double end = start + sweep_amplitude * std::sin(time);
+    // Point i lies at start + i/20 of the sweep. Rather than a sine and cosine per point (each
+    // costs more than the rest of the frame's layout), the first point's direction is turned by
+    // one step at a time; in 64-bit arithmetic the drift over 20 steps stays some eight orders of
+    // magnitude below what the 32-bit results can show.
+    const double step = (end - start) / point_count;
+    const double step_cos = std::cos(step);
+    const double step_sin = std::sin(step);
+    double c = std::cos(start);
+    double s = std::sin(start);
     for (int i = 0; i < point_count; ++i) {
-        const double f = i / static_cast<double>(point_count);
-        const double angle = (1.0 - f) * start + f * end;
         // Each is rounded to a 32-bit float before it is scaled by the radius.
-        const auto c = static_cast<float>(std::cos(angle));
-        const auto s = static_cast<float>(std::sin(angle));
-        out[i] = {center.x + radius * c, center.y + radius * s};
+        out[i] = {center.x + radius * static_cast<float>(c),
+                  center.y + radius * static_cast<float>(s)};
+        const double next_c = c * step_cos - s * step_sin;
+        s = s * step_cos + c * step_sin;
+        c = next_c;
     }
 }
 
@@ -43,9 +52,9 @@ Response Spinner::show(Ui& ui) const {
 
     ui.ctx().request_repaint();
     const Color32 color = color_.value_or(ui.style().strong_text);
-    Vec2 points[point_count];
-    arc_points(square, ui.ctx().time(), points);
-    ui.ctx().painter().line(ui.layer(), ui.clip_rect(), points, Stroke{line_width, color});
+    const std::span<Vec2> points =
+        ui.ctx().painter().line(ui.layer(), ui.clip_rect(), point_count, Stroke{line_width, color});
+    arc_points(square, ui.ctx().time(), points.first<point_count>());
     return slot;
 }
 

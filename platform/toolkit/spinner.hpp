@@ -1,6 +1,7 @@
 #pragma once
 // A busy indicator: an open arc turning clockwise once per second while it swells and shrinks.
 #include <optional>
+#include <span>
 
 #include "toolkit/color.hpp"
 #include "toolkit/ui.hpp"
@@ -25,7 +26,7 @@ class Spinner {
     Response show(Ui& ui) const;
 
     // The arc's points for a drawing square `square` at frame time `time` (seconds).
-    static void arc_points(const Rect& square, double time, Vec2 (&out)[point_count]);
+    static void arc_points(const Rect& square, double time, std::span<Vec2, point_count> out);
 
   private:
     std::optional<float> size_;  // absent: the style's interactive height (not used here)

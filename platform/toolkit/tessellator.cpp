@@ -1,5 +1,7 @@
 #include "toolkit/tessellator.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -14,7 +16,7 @@ constexpr float pixel_snap_tolerance = 1e-3f;
 
 Vec2 normalized(Vec2 v) {
     const float len = std::sqrt(v.x * v.x + v.y * v.y);
-    return len > 0.0f ? Vec2{v.x / len, v.y / len} : Vec2{};
+    return len > 0.0f ? v * (1.0f / len) : Vec2{};
 }
 
 Vec2 rot90(Vec2 v) {
@@ -31,6 +33,28 @@ Color32 scaled(Color32 c, float factor) {
 bool near_whole(float v, float& whole) {
     whole = std::round(v);
     return std::fabs(v - whole) <= pixel_snap_tolerance;
+}
+
+// Triangles joining consecutive cross-sections of W vertices each: W - 1 quads per segment.
+template <std::uint32_t W>
+constexpr std::array<std::uint32_t, 6 * (W - 1)> strip_pattern() {
+    std::array<std::uint32_t, 6 * (W - 1)> p{};
+    for (std::uint32_t j = 0; j + 1 < W; ++j) {
+        const std::uint32_t quad[6] = {j, j + 1, W + j + 1, j, W + j + 1, W + j};
+        for (std::uint32_t k = 0; k < 6; ++k)
+            p[6 * j + k] = quad[k];
+    }
+    return p;
+}
+
+template <std::uint32_t W>
+std::uint32_t* strip_indices(std::uint32_t* idx, std::uint32_t base, std::uint32_t segments) {
+    static constexpr auto pattern = strip_pattern<W>();
+    for (std::uint32_t s = 0; s < segments; ++s, base += W) {
+        for (std::uint32_t k : pattern)
+            *idx++ = base + k;
+    }
+    return idx;
 }
 
 class Builder {
@@ -66,19 +90,31 @@ class Builder {
         }
         DrawCommand cmd;
         cmd.clip = clip;
-        cmd.first_index = static_cast<std::uint32_t>(out_.indices.size());
+        cmd.first_index = static_cast<std::uint32_t>(index_count_);
         cmds.push_back(cmd);
     }
 
+    // Room for more vertices and indices. The buffers keep last frame's size and are written over
+    // in place, so elements are constructed only when a frame needs more than any before it.
     std::uint32_t* grow(std::size_t vertices, std::size_t indices, std::uint32_t& base) {
-        base = static_cast<std::uint32_t>(out_.vertices.size());
-        out_.vertices.resize(out_.vertices.size() + vertices);
-        const std::size_t first = out_.indices.size();
-        out_.indices.resize(first + indices);
+        base = static_cast<std::uint32_t>(vertex_count_);
+        vertex_count_ += vertices;
+        if (out_.vertices.size() < vertex_count_) out_.vertices.resize(vertex_count_);
+        const std::size_t first = index_count_;
+        index_count_ += indices;
+        if (out_.indices.size() < index_count_) out_.indices.resize(index_count_);
         out_.commands.back().index_count += static_cast<std::uint32_t>(indices);
         return out_.indices.data() + first;
     }
 
+  public:
+    // Drops what last frame left beyond this frame's end (trivial types: no work).
+    void finish() {
+        out_.vertices.resize(vertex_count_);
+        out_.indices.resize(index_count_);
+    }
+
+  private:
     // An opaque rectangle on whole pixels: its pixels are exactly its colour.
     bool solid_rect(const Rect& clip, const Rect& r, Color32 fill) {
         float x0, y0, x1, y1;
@@ -87,15 +123,15 @@ class Builder {
             return false;
         }
         // The clip as a renderer scissors it: rounded outwards to whole pixels.
-        x0 = std::fmax(x0, std::floor(clip.min.x * ppp_));
-        y0 = std::fmax(y0, std::floor(clip.min.y * ppp_));
-        x1 = std::fmin(x1, std::ceil(clip.max.x * ppp_));
-        y1 = std::fmin(y1, std::ceil(clip.max.y * ppp_));
+        x0 = std::max(x0, std::floor(clip.min.x * ppp_));
+        y0 = std::max(y0, std::floor(clip.min.y * ppp_));
+        x1 = std::min(x1, std::ceil(clip.max.x * ppp_));
+        y1 = std::min(y1, std::ceil(clip.max.y * ppp_));
         if (x1 <= x0 || y1 <= y0) return true;  // nothing to draw
         DrawCommand cmd;
         cmd.kind = DrawCommand::Kind::solid_rect;
         cmd.clip = clip;
-        cmd.first_index = static_cast<std::uint32_t>(out_.indices.size());
+        cmd.first_index = static_cast<std::uint32_t>(index_count_);
         cmd.solid = {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
                      static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), fill};
         out_.commands.push_back(cmd);
@@ -130,7 +166,7 @@ class Builder {
     static Vec2 joint_normal(Vec2 n0, Vec2 n1) {
         Vec2 n = (n0 + n1) * 0.5f;
         const float len2 = n.x * n.x + n.y * n.y;
-        if (len2 > 1e-6f) n = n * std::fmin(1.0f / len2, 100.0f);
+        if (len2 > 1e-6f) n = n * (len2 > 0.01f ? 1.0f / len2 : 100.0f);
         return n;
     }
 
@@ -148,76 +184,70 @@ class Builder {
         const float inner = stroke.width * 0.5f - fringe_ * 0.5f;
         const float outer = stroke.width * 0.5f + fringe_ * 0.5f;
         const Color32 c = stroke.color;
-        const std::size_t segs = count - 1;
         std::uint32_t b;
-        std::uint32_t* idx = grow(4 * count, 18 * segs + 12, b);
+        std::uint32_t* idx = grow(4 * count, 18 * (count - 1) + 12, b);
         Vertex* v = out_.vertices.data() + b;
 
-        Vec2 prev_n = rot90(normalized(p[1] - p[0]));
-        for (std::uint32_t i = 0; i < count; ++i) {
-            Vec2 n;
-            Vec2 cap{};  // endpoints: push the fringe outwards along the line by half a pixel
-            if (i == 0) {
-                n = prev_n;
-                cap = normalized(p[0] - p[1]) * (fringe_ * 0.5f);
-            } else if (i == count - 1) {
-                n = prev_n;
-                cap = normalized(p[i] - p[i - 1]) * (fringe_ * 0.5f);
-            } else {
-                const Vec2 next_n = rot90(normalized(p[i + 1] - p[i]));
-                n = joint_normal(prev_n, next_n);
-                prev_n = next_n;
-            }
-            v[4 * i + 0] = {p[i] + n * outer + cap, clear};
-            v[4 * i + 1] = {p[i] + n * inner - cap, c};
-            v[4 * i + 2] = {p[i] - n * inner - cap, c};
-            v[4 * i + 3] = {p[i] - n * outer + cap, clear};
+        auto section = [&](Vertex* out, Vec2 at, Vec2 n) {
+            const Vec2 o = n * outer;
+            const Vec2 in = n * inner;
+            out[0] = {at + o, clear};
+            out[1] = {at + in, c};
+            out[2] = {at - in, c};
+            out[3] = {at - o, clear};
+        };
+        // The ends are faded too: their fringe reaches half a pixel beyond the end point and the
+        // core stops half a pixel short of it.
+        auto cap = [](Vertex* out, Vec2 outwards) {
+            out[0].pos = out[0].pos + outwards;
+            out[1].pos = out[1].pos - outwards;
+            out[2].pos = out[2].pos - outwards;
+            out[3].pos = out[3].pos + outwards;
+        };
+        const float half = fringe_ * 0.5f;
+        Vec2 dir = normalized(p[1] - p[0]);
+        section(v, p[0], rot90(dir));
+        cap(v, dir * -half);
+        for (std::uint32_t i = 1; i + 1 < count; ++i) {
+            const Vec2 next = normalized(p[i + 1] - p[i]);
+            section(v + 4 * i, p[i], joint_normal(rot90(dir), rot90(next)));
+            dir = next;
         }
-        for (std::uint32_t s = 0; s < segs; ++s) {
-            const std::uint32_t a = b + 4 * s;
-            const std::uint32_t z = a + 4;
-            const std::uint32_t quad[18] = {a,     a + 1, z + 1, a,     z + 1, z,
-                                            a + 1, a + 2, z + 2, a + 1, z + 2, z + 1,
-                                            a + 2, a + 3, z + 3, a + 2, z + 3, z + 2};
-            for (int k = 0; k < 18; ++k)
-                *idx++ = quad[k];
-        }
+        section(v + 4 * (count - 1), p[count - 1], rot90(dir));
+        cap(v + 4 * (count - 1), dir * half);
+
+        idx = strip_indices<4>(idx, b, count - 1);
         for (std::uint32_t e : {b, b + 4 * (count - 1)}) {  // the two end caps
-            const std::uint32_t cap[6] = {e, e + 1, e + 2, e, e + 2, e + 3};
-            for (int k = 0; k < 6; ++k)
-                *idx++ = cap[k];
+            const std::uint32_t end_quad[6] = {e, e + 1, e + 2, e, e + 2, e + 3};
+            for (std::uint32_t k : end_quad)
+                *idx++ = k;
         }
     }
 
     // Narrower than a pixel: a centre line in the colour faded by the width, fringes either side.
     void thin_line(const Vec2* p, std::uint32_t count, Color32 c) {
-        const std::size_t segs = count - 1;
         std::uint32_t b;
-        std::uint32_t* idx = grow(3 * count, 12 * segs, b);
+        std::uint32_t* idx = grow(3 * count, 12 * (count - 1), b);
         Vertex* v = out_.vertices.data() + b;
-        Vec2 prev_n = rot90(normalized(p[1] - p[0]));
-        for (std::uint32_t i = 0; i < count; ++i) {
-            Vec2 n = prev_n;
-            if (i > 0 && i + 1 < count) {
-                const Vec2 next_n = rot90(normalized(p[i + 1] - p[i]));
-                n = joint_normal(prev_n, next_n);
-                prev_n = next_n;
-            }
-            v[3 * i + 0] = {p[i] + n * fringe_, clear};
-            v[3 * i + 1] = {p[i], c};
-            v[3 * i + 2] = {p[i] - n * fringe_, clear};
+        auto section = [&](Vertex* out, Vec2 at, Vec2 n) {
+            out[0] = {at + n * fringe_, clear};
+            out[1] = {at, c};
+            out[2] = {at - n * fringe_, clear};
+        };
+        Vec2 dir = normalized(p[1] - p[0]);
+        section(v, p[0], rot90(dir));
+        for (std::uint32_t i = 1; i + 1 < count; ++i) {
+            const Vec2 next = normalized(p[i + 1] - p[i]);
+            section(v + 3 * i, p[i], joint_normal(rot90(dir), rot90(next)));
+            dir = next;
         }
-        for (std::uint32_t s = 0; s < segs; ++s) {
-            const std::uint32_t a = b + 3 * s;
-            const std::uint32_t z = a + 3;
-            const std::uint32_t quad[12] = {a,     a + 1, z + 1, a,     z + 1, z,
-                                            a + 1, a + 2, z + 2, a + 1, z + 2, z + 1};
-            for (int k = 0; k < 12; ++k)
-                *idx++ = quad[k];
-        }
+        section(v + 3 * (count - 1), p[count - 1], rot90(dir));
+        strip_indices<3>(idx, b, count - 1);
     }
 
     Meshes& out_;
+    std::size_t vertex_count_ = 0;
+    std::size_t index_count_ = 0;
     float fringe_;  // one physical pixel, in points
     float ppp_;
 };
@@ -225,11 +255,12 @@ class Builder {
 }  // namespace
 
 void tessellate(const PaintList& shapes, float pixels_per_point, Meshes& out) {
-    out.clear();
+    out.commands.clear();
     out.pixels_per_point = pixels_per_point;
     Builder builder(out, pixels_per_point);
     for (const ClippedShape& cs : shapes.shapes)
         builder.shape(cs, shapes);
+    builder.finish();
 }
 
 }  // namespace toolkit

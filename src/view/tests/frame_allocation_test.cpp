@@ -1,0 +1,60 @@
+// Once its buffers have grown, a whole frame (view, layout, tessellation) allocates nothing.
+// Every allocation in this executable is counted through the replaceable global operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "toolkit/context.hpp"
+#include "view/spinner_view.hpp"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+void ignore_repaint(void*, const toolkit::RepaintRequest&) {}
+
+TEST(FrameAllocation, NoneOnceBuffersHaveGrown) {
+    for (bool accessibility : {false, true}) {
+        toolkit::Context ctx;
+        ctx.set_repaint_callback(ignore_repaint, nullptr);
+        if (accessibility) ctx.enable_accessibility();
+        toolkit::RawInput input;
+        input.screen_rect = toolkit::Rect{{0, 0}, {800, 600}};
+        input.scale_factor = 1.5f;
+        input.system_theme = toolkit::Theme::dark;
+        input.events.reserve(4);
+
+        auto frame = [&](double t) {
+            input.time = t;
+            const toolkit::FullOutput out = ctx.run(input, view::show);
+            return ctx.tessellate(out).indices.size();
+        };
+        for (int i = 0; i < 3; ++i)
+            frame(i * 0.016);  // warm-up: buffers grow here
+
+        const long before = allocations.load();
+        std::size_t indices = 0;
+        for (int i = 0; i < 500; ++i)
+            indices += frame(1.0 + i * 0.016);
+        EXPECT_EQ(allocations.load() - before, 0) << "accessibility " << accessibility;
+        EXPECT_GT(indices, 0u);
+    }
+}
+
+}  // namespace

@@ -36,8 +36,8 @@ pass "the window was never shown"
 [ "$APP_STATUS" = 1 ] || fail "exit status $APP_STATUS, expected 1; $(app_output)"
 [ -s "$WORK/stdout" ] && fail "standard output is not empty; $(app_output)"
 if [ "$scenario" != stderr-closed ]; then
-    stderr_is_one_error_line "$WORK/stderr" ||
-        fail "standard error is not one \"Error: \" line; $(app_output)"
+    problem=$(error_line_problem "$WORK/stderr")
+    [ -z "$problem" ] || fail "standard error is not one \"Error: \" line: $problem; $(app_output)"
     pass "$(cat "$WORK/stderr")"
 fi
 pass "$scenario: status 1"

@@ -127,11 +127,24 @@ net_wm_icon() {
         sed -n 's/^_NET_WM_ICON=//p'
 }
 
-# stderr_is_one_error_line FILE: exactly one line, starting "Error: ", ending in a line feed.
-stderr_is_one_error_line() {
-    local file=$1 lines
-    lines=$(wc -l <"$file")
-    [ "$lines" -eq 1 ] || return 1
-    [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ] || return 1
-    head -1 "$file" | grep -q '^Error: '
+# error_line_problem FILE: says what is wrong with FILE as the one error line ("Error: ", the
+# rendering, a line feed), or nothing when it is right. A carriage return before the line feed
+# counts as wrong: the line ends in a bare line feed, as on every other platform.
+error_line_problem() {
+    local file=$1
+    [ "$(wc -l <"$file")" -eq 1 ] || {
+        echo "$(wc -l <"$file") lines instead of one"
+        return
+    }
+    [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ] || {
+        echo "the line does not end in a line feed"
+        return
+    }
+    head -1 "$file" | grep -q '^Error: ' || {
+        echo "the line does not start with \"Error: \""
+        return
+    }
+    if grep -q $'\r' "$file"; then
+        echo "the line ends in CR LF, not a bare line feed"
+    fi
 }

@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetUpFailure{
             "Painter", {}, std::string("OpenGL 1.1 is below 2.0"), {}, ErrorKind::painter, 0},
         SetUpFailure{"Factory", {}, {}, std::string("no"), ErrorKind::application_creation, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace runner::testing

@@ -116,7 +116,7 @@ std::uint8_t to_byte(float v) {
 }
 
 // Back to straight-alpha bytes. Lanczos rings, so a sum may fall below zero or a colour rise
-// above its alpha; both are clamped before dividing.
+// above its alpha, which would make it brighter than white: both end up clamped to 0..255.
 Image straight(const Plane& plane) {
     Image image{static_cast<int>(plane.width), static_cast<int>(plane.height),
                 std::vector<std::uint8_t>(plane.values.size())};
@@ -127,7 +127,7 @@ Image straight(const Plane& plane) {
         to[3] = to_byte(alpha);
         if (to[3] == 0) continue;  // fully transparent: colour stays 0
         for (std::size_t c = 0; c < 3; ++c) {
-            to[c] = to_byte(std::clamp(from[c], 0.0f, alpha) * 255.0f / alpha);
+            to[c] = to_byte(from[c] * 255.0f / alpha);
         }
     }
     return image;

@@ -28,20 +28,20 @@ Pixel at(const Image& image, int x, int y) {
 }
 
 Image flat(int width, int height, const Pixel& colour) {
-    Image image{width, height, {}};
-    for (int i = 0; i < width * height; ++i) {
-        image.rgba.insert(image.rgba.end(), colour.begin(), colour.end());
-    }
+    Image image{width, height, std::vector<std::uint8_t>(4u * width * height)};
+    for (std::size_t i = 0; i < image.rgba.size(); ++i)
+        image.rgba[i] = colour[i % 4];
     return image;
 }
 
-// Sides the window system asks for, the same size, an upscale, and sources that are not square.
+// The shrink factors of the icon sizes the window system asks for (whole and fractional), the
+// same size, an upscale, and sources that are not square.
 struct SizeCase {
     int source_width, source_height, side;
 };
 constexpr SizeCase kSizes[] = {
-    {512, 512, 32}, {512, 512, 48}, {512, 512, 16}, {64, 64, 64},
-    {20, 20, 64},   {300, 40, 24},  {1, 1, 7},      {7, 3, 1},
+    {512, 512, 16}, {512, 512, 48}, {96, 96, 32}, {64, 64, 64},
+    {20, 20, 64},   {300, 40, 24},  {1, 1, 7},    {7, 3, 1},
 };
 
 // The result is a square of the requested side, and since the weights of every output pixel sum
@@ -103,6 +103,21 @@ TEST(LanczosResize, KeepsAnEdgeInTheMiddle) {
     }
     EXPECT_EQ(at(out, 0, 10)[0], 0);
     EXPECT_EQ(at(out, side - 1, 10)[0], 255);
+}
+
+// Shrinking must take in every source pixel: one white column in three averages to a third of
+// white everywhere. A kernel left at its unshrunk width skips columns and shows stripes instead.
+TEST(LanczosResize, FineDetailAveragesOutInsteadOfAliasing) {
+    const Image source = filled(512, 512, [](int x, int) {
+        const std::uint8_t v = x % 3 == 2 ? 255 : 0;
+        return Pixel{v, v, v, 255};
+    });
+    for (const int side : {16, 48}) {
+        const Image out = resize_lanczos3(source, side);
+        for (int x = 0; x < side; ++x) {
+            EXPECT_NEAR(at(out, x, side / 2)[0], 85, 8) << "column " << x << " side " << side;
+        }
+    }
 }
 
 TEST(LanczosResize, IsTheIdentityAtTheSameSize) {

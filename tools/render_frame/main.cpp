@@ -1,0 +1,75 @@
+// velomire-render-frame: renders one frame of the program's view without a window (Mesa through
+// headless EGL and the program's own painter) and saves it as a PNG. For screenshots and for
+// looking at a frame at any size, scale, zoom, theme and time.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame_options.hpp"
+#include "png_writer.hpp"
+#include "renderer/headless/headless_gl.hpp"
+#include "renderer/painter.hpp"
+#include "toolkit/context.hpp"
+#include "view/spinner_view.hpp"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: velomire-render-frame [--size WxH] [--scale S] [--zoom Z] [--theme dark|light]\n"
+    "                             [--time SECONDS] --out FILE.png\n";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "velomire-render-frame: %s\n", message.c_str());
+    return 1;
+}
+
+// The frame as the runner builds it. A zoom is asked for in a first frame and is in force from the
+// second, as when the user zooms with the keyboard.
+const toolkit::Meshes& build_frame(toolkit::Context& ctx, const render_frame::FrameOptions& o) {
+    toolkit::RawInput input;
+    input.scale_factor = o.scale;
+    input.system_theme = o.theme;
+    input.time = o.time;
+    const auto content = [&](float zoom) {
+        const float ppp = zoom * o.scale;
+        return toolkit::Rect{{0, 0}, {o.width_px / ppp, o.height_px / ppp}};
+    };
+    if (o.zoom != ctx.zoom_factor()) {
+        input.screen_rect = content(ctx.zoom_factor());
+        (void)ctx.run(input, [](toolkit::Context& c) { view::show(c); });
+        ctx.request_zoom_factor(o.zoom);
+    }
+    input.screen_rect = content(ctx.zoom_factor());
+    const toolkit::FullOutput out = ctx.run(input, [](toolkit::Context& c) { view::show(c); });
+    return ctx.tessellate(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto options = render_frame::parse_options(args);
+    if (!options) {
+        std::fputs(usage, stderr);
+        return fail(options.error());
+    }
+    const render_frame::FrameOptions& o = *options;
+
+    auto gl = renderer::headless::HeadlessGl::create(renderer::headless::Api::desktop, o.width_px,
+                                                     o.height_px);
+    if (!gl) return fail("no headless OpenGL: " + gl.error());
+    auto painter = renderer::Painter::create(&renderer::headless::HeadlessGl::load, gl->get());
+    if (!painter) return fail("painter: " + painter.error());
+
+    toolkit::Context ctx;
+    const toolkit::Meshes& meshes = build_frame(ctx, o);
+    (*painter)->clear(toolkit::default_clear_color(), o.width_px, o.height_px);
+    (*painter)->paint(meshes, o.width_px, o.height_px);
+    const std::vector<std::uint8_t> pixels = (*gl)->read_pixels();
+    (*painter)->destroy();
+
+    if (!render_frame::write_png(o.out, o.width_px, o.height_px, pixels)) {
+        return fail("cannot write " + o.out);
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Where an accessibility node lies in physical pixels, as AT-SPI's Component interface reports it.
+#include <cstdint>
+
+#include "toolkit/access.hpp"
+
+namespace x11 {
+
+// AT-SPI's coordinate types: the screen, the window's client area, the parent's top-left corner.
+enum class CoordType : std::uint32_t { screen = 0, window = 1, parent = 2 };
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    bool contains(int px, int py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+};
+
+// The node's bounds in client-area pixels: its own transform and every ancestor's applied
+// (the root's carries pixels-per-point), corners rounded to the nearest pixel. A node without
+// bounds, or one that is missing from the tree, has an empty rectangle.
+PixelRect client_rect_of(const toolkit::AccessTree& tree, toolkit::NodeId id);
+
+// A client-area rectangle in the coordinates asked for; `client_origin` is the client area's
+// top-left corner on the screen. The parent (the frame) is the client area itself.
+PixelRect in_coords(PixelRect client_rect, CoordType coords, int client_origin_x,
+                    int client_origin_y);
+
+}  // namespace x11

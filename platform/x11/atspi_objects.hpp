@@ -1,0 +1,16 @@
+#pragma once
+// The AT-SPI2 interfaces (Accessible, Application, Component, Cache) as sd-bus object tables that
+// answer from the bridge's model.
+#include <systemd/sd-bus.h>
+
+#include <vector>
+
+namespace x11 {
+
+class AtspiBridge;
+
+// Registers every object of the bridge on `bus`; the slots keep them registered. False if the
+// bus refused one.
+bool export_objects(AtspiBridge& bridge, sd_bus* bus, std::vector<sd_bus_slot*>& slots);
+
+}  // namespace x11

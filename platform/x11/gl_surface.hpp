@@ -1,0 +1,46 @@
+#pragma once
+// The window's OpenGL context and drawing surface, whichever interface (EGL or GLX) made them.
+//
+// Setting one up takes two steps because X11 fixes a window's visual when the window is created:
+// choose a configuration (which names the visual the window must use), then, once the window
+// exists, create the context and the surface on it, make them current and set the swap interval.
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+#include "common/result.hpp"
+#include "runner/error.hpp"
+#include "runner/window_layer.hpp"
+
+namespace x11 {
+
+class GlSurface {
+  public:
+    virtual ~GlSurface() = default;  // releases the surface, then the context
+
+    // The visual and depth the window must be created with.
+    virtual Visual* visual() const = 0;
+    virtual int depth() const = 0;
+    // Context (with its one retry as OpenGL ES), surface, make-current, swap interval 1 (a failure
+    // of the last is ignored). Errors are of the OpenGL kind.
+    virtual common::Result<void, runner::Error> attach(::Window window) = 0;
+
+    virtual common::Result<void, std::string> make_current() = 0;
+    virtual common::Result<void, std::string> swap_buffers() = 0;
+    // A GL function by name, or null.
+    virtual void* proc_address(const char* name) const = 0;
+    // "EGL" or "GLX", for error details.
+    virtual const char* interface_name() const = 0;
+};
+
+using GlConfigResult = common::Result<std::unique_ptr<GlSurface>, runner::Error>;
+
+// A configuration for the request on `display`; errors are of the no-OpenGL-configuration kind.
+GlConfigResult choose_egl_config(Display* display, const runner::GlRequest& request);
+GlConfigResult choose_glx_config(Display* display, const runner::GlRequest& request);
+
+// The attributes asked for, as they appear in error details.
+std::string describe_request(const runner::GlRequest& request);
+
+}  // namespace x11

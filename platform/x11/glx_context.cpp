@@ -1,0 +1,210 @@
+// OpenGL through GLX: the fallback when EGL cannot be set up. The library is loaded only then, so
+// a program that gets EGL never pays for loading it.
+#include <GL/glx.h>
+#include <dlfcn.h>
+
+#include <string>
+#include <utility>
+
+#include "x11/extension_list.hpp"
+#include "x11/gl_surface.hpp"
+#include "x11/x_errors.hpp"
+
+namespace x11 {
+
+namespace {
+
+// The GLX entry points used here, looked up in the loaded library.
+struct GlxFunctions {
+    decltype(&glXQueryExtension) query_extension = nullptr;
+    decltype(&glXQueryExtensionsString) extensions_string = nullptr;
+    decltype(&glXChooseFBConfig) choose_fb_config = nullptr;
+    decltype(&glXGetVisualFromFBConfig) visual_from_config = nullptr;
+    decltype(&glXCreateNewContext) create_new_context = nullptr;
+    decltype(&glXCreateWindow) create_window = nullptr;
+    decltype(&glXDestroyWindow) destroy_window = nullptr;
+    decltype(&glXDestroyContext) destroy_context = nullptr;
+    decltype(&glXMakeContextCurrent) make_context_current = nullptr;
+    decltype(&glXGetCurrentContext) current_context = nullptr;
+    decltype(&glXGetCurrentDrawable) current_drawable = nullptr;
+    decltype(&glXSwapBuffers) swap_buffers = nullptr;
+    decltype(&glXGetProcAddressARB) get_proc_address = nullptr;
+
+    bool load(void* lib) {
+        const auto get = [lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            return fn != nullptr;
+        };
+        return get(query_extension, "glXQueryExtension") &&
+               get(extensions_string, "glXQueryExtensionsString") &&
+               get(choose_fb_config, "glXChooseFBConfig") &&
+               get(visual_from_config, "glXGetVisualFromFBConfig") &&
+               get(create_new_context, "glXCreateNewContext") &&
+               get(create_window, "glXCreateWindow") && get(destroy_window, "glXDestroyWindow") &&
+               get(destroy_context, "glXDestroyContext") &&
+               get(make_context_current, "glXMakeContextCurrent") &&
+               get(current_context, "glXGetCurrentContext") &&
+               get(current_drawable, "glXGetCurrentDrawable") &&
+               get(swap_buffers, "glXSwapBuffers") && get(get_proc_address, "glXGetProcAddressARB");
+    }
+};
+
+class GlxSurface final : public GlSurface {
+  public:
+    ~GlxSurface() override {
+        if (display_ && f_.make_context_current) {
+            if (context_) f_.make_context_current(display_, None, None, nullptr);
+            if (drawable_) f_.destroy_window(display_, drawable_);
+            if (context_) f_.destroy_context(display_, context_);
+        }
+        if (visual_info_) XFree(visual_info_);
+        // The library stays loaded: drivers register exit handlers that must still find it.
+    }
+
+    common::Result<void, runner::Error> choose(Display* display, const runner::GlRequest& request) {
+        const auto no_config = [](std::string details) {
+            return common::Unexpected{
+                runner::Error{runner::ErrorKind::no_gl_configuration, "GLX: " + details}};
+        };
+        void* lib = dlopen("libGLX.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) lib = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return no_config("no GLX library (libGLX.so.0, libGL.so.1)");
+        if (!f_.load(lib)) return no_config("the GLX library lacks GLX 1.3");
+        int error_base = 0, event_base = 0;
+        if (!f_.query_extension(display, &error_base, &event_base))
+            return no_config("the display has no GLX extension");
+        display_ = display;
+
+        const int attribs[] = {GLX_X_RENDERABLE,
+                               True,
+                               GLX_DRAWABLE_TYPE,
+                               GLX_WINDOW_BIT,
+                               GLX_RENDER_TYPE,
+                               GLX_RGBA_BIT,
+                               GLX_DOUBLEBUFFER,
+                               True,
+                               GLX_RED_SIZE,
+                               8,
+                               GLX_GREEN_SIZE,
+                               8,
+                               GLX_BLUE_SIZE,
+                               8,
+                               GLX_DEPTH_SIZE,
+                               request.depth_bits,
+                               GLX_STENCIL_SIZE,
+                               request.stencil_bits,
+                               GLX_SAMPLES,
+                               request.multisampling,
+                               None};
+        int count = 0;
+        GLXFBConfig* configs =
+            f_.choose_fb_config(display, DefaultScreen(display), attribs, &count);
+        for (int i = 0; configs && i < count && !visual_info_; ++i) {
+            XVisualInfo* info = f_.visual_from_config(display, configs[i]);
+            if (info && info->depth == 24) {
+                config_ = configs[i];
+                visual_info_ = info;
+            } else if (info) {
+                XFree(info);
+            }
+        }
+        if (configs) XFree(configs);
+        if (!visual_info_) {
+            return no_config("glXChooseFBConfig: no configuration matches (" +
+                             describe_request(request) + ")");
+        }
+        return {};
+    }
+
+    Visual* visual() const override { return visual_info_->visual; }
+    int depth() const override { return visual_info_->depth; }
+
+    common::Result<void, runner::Error> attach(::Window window) override {
+        const auto gl_error = [](std::string details) {
+            return common::Unexpected{runner::Error{runner::ErrorKind::opengl, "GLX: " + details}};
+        };
+        const char* extensions = f_.extensions_string(display_, DefaultScreen(display_));
+        {
+            // A refused context shows as an X error, not only as a null result.
+            XErrorTrap trap(display_);
+            context_ = f_.create_new_context(display_, config_, GLX_RGBA_TYPE, nullptr, True);
+            if (!context_ && has_extension(extensions, "GLX_ARB_create_context") &&
+                has_extension(extensions, "GLX_EXT_create_context_es2_profile")) {
+                // The one retry: OpenGL ES 2.0.
+                auto create =
+                    reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(f_.get_proc_address(
+                        reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+                const int es2[] = {GLX_CONTEXT_MAJOR_VERSION_ARB,
+                                   2,
+                                   GLX_CONTEXT_MINOR_VERSION_ARB,
+                                   0,
+                                   GLX_CONTEXT_PROFILE_MASK_ARB,
+                                   GLX_CONTEXT_ES2_PROFILE_BIT_EXT,
+                                   None};
+                if (create) context_ = create(display_, config_, nullptr, True, es2);
+            }
+            if (!context_) return gl_error("glXCreateNewContext failed" + trap.describe());
+            drawable_ = f_.create_window(display_, config_, window, nullptr);
+            if (!drawable_) return gl_error("glXCreateWindow failed" + trap.describe());
+        }
+        if (auto current = make_current(); !current) return gl_error(current.error());
+        set_swap_interval(extensions);
+        return {};
+    }
+
+    common::Result<void, std::string> make_current() override {
+        if (f_.current_context() == context_ && f_.current_drawable() == drawable_) return {};
+        if (!f_.make_context_current(display_, drawable_, drawable_, context_))
+            return common::Unexpected{std::string("glXMakeContextCurrent failed")};
+        return {};
+    }
+
+    common::Result<void, std::string> swap_buffers() override {
+        f_.swap_buffers(display_, drawable_);
+        return {};
+    }
+
+    void* proc_address(const char* name) const override {
+        return reinterpret_cast<void*>(f_.get_proc_address(reinterpret_cast<const GLubyte*>(name)));
+    }
+
+    const char* interface_name() const override { return "GLX"; }
+
+  private:
+    // NOTE: glXGetProcAddress answers every name with a stub, even for functions the server does
+    // not support (under Xvfb calling the glXSwapIntervalEXT stub crashed), so the extension
+    // string is the only trustworthy sign. A missing or failing call is ignored.
+    void set_swap_interval(const char* extensions) {
+        const auto proc = [this](const char* name) {
+            return f_.get_proc_address(reinterpret_cast<const GLubyte*>(name));
+        };
+        if (has_extension(extensions, "GLX_EXT_swap_control")) {
+            auto fn = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(proc("glXSwapIntervalEXT"));
+            if (fn) fn(display_, drawable_, 1);
+        } else if (has_extension(extensions, "GLX_MESA_swap_control")) {
+            auto fn = reinterpret_cast<int (*)(unsigned)>(proc("glXSwapIntervalMESA"));
+            if (fn) fn(1);
+        } else if (has_extension(extensions, "GLX_SGI_swap_control")) {
+            auto fn = reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(proc("glXSwapIntervalSGI"));
+            if (fn) fn(1);
+        }
+    }
+
+    GlxFunctions f_;
+    Display* display_ = nullptr;
+    GLXFBConfig config_ = nullptr;
+    XVisualInfo* visual_info_ = nullptr;
+    GLXContext context_ = nullptr;
+    GLXWindow drawable_ = 0;
+};
+
+}  // namespace
+
+GlConfigResult choose_glx_config(Display* display, const runner::GlRequest& request) {
+    auto surface = std::make_unique<GlxSurface>();
+    if (auto chosen = surface->choose(display, request); !chosen)
+        return common::Unexpected{std::move(chosen.error())};
+    return GlConfigResult{std::unique_ptr<GlSurface>(std::move(surface))};
+}
+
+}  // namespace x11

@@ -1,0 +1,283 @@
+#include "x11/x11_layer.hpp"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "x11/atspi_bridge.hpp"
+#include "x11/dbus_connection.hpp"
+#include "x11/keyboard.hpp"
+#include "x11/runner_notices.hpp"
+#include "x11/scale_change.hpp"
+#include "x11/settings_portal.hpp"
+#include "x11/x11_window.hpp"
+#include "x11/x_errors.hpp"
+#include "x11/xft_dpi.hpp"
+
+namespace x11 {
+
+namespace {
+
+// How long set-up waits for a running portal's first answer, so that the first frame already
+// shows the desktop's theme. A portal that must first be started answers later, and its theme
+// then shows from the next frame on.
+constexpr std::chrono::milliseconds portal_patience{100};
+
+}  // namespace
+
+// The session bus and the settings portal on it.
+class DesktopBus {
+  public:
+    explicit DesktopBus(SettingsPortal::ThemeChanged changed)
+        : session_(DbusConnection::open_session()),
+          portal_(session_ ? session_->bus() : nullptr, std::move(changed)) {}
+    DbusConnection* session() const {
+        return session_ && session_->open() ? session_.get() : nullptr;
+    }
+    const SettingsPortal& portal() const { return portal_; }
+
+  private:
+    std::unique_ptr<DbusConnection> session_;
+    SettingsPortal portal_;
+};
+
+common::Result<std::unique_ptr<X11Layer>, runner::Error> X11Layer::open(std::string app_name) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = XDisplayName(nullptr);
+        return common::Unexpected{runner::Error{
+            runner::ErrorKind::event_loop,
+            std::string("XOpenDisplay: cannot open display \"") + (name ? name : "") + "\""}};
+    }
+    install_error_handler();
+    auto layer = std::unique_ptr<X11Layer>(new X11Layer(display, std::move(app_name)));
+    if (!layer->atoms_.intern(display) || !layer->wake_.ok()) {
+        return common::Unexpected{
+            runner::Error{runner::ErrorKind::event_loop, "the X connection cannot be set up"}};
+    }
+    return layer;
+}
+
+X11Layer::X11Layer(Display* display, std::string app_name)
+    : display_(display), app_name_(std::move(app_name)) {}
+
+X11Layer::~X11Layer() {
+    wake_.close_for_posting();
+    bus_.reset();
+    keyboard_.reset();
+    XCloseDisplay(display_);
+}
+
+std::optional<toolkit::Theme> X11Layer::system_theme() const {
+    return bus_ ? bus_->portal().theme() : std::nullopt;
+}
+
+DbusConnection* X11Layer::session_bus() const {
+    return bus_ ? bus_->session() : nullptr;
+}
+
+void X11Layer::window_destroyed(const X11Window* window) {
+    if (window_ == window) window_ = nullptr;
+}
+
+common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_window(
+    const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
+    handler_ = &handler;
+    keyboard_ = std::make_unique<Keyboard>(display_);
+
+    // The scale: Xft.dpi now, and again whenever the resource database changes.
+    XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+    scale_factor_ = 1.0;
+    rescan_scale();
+
+    // The system theme, for the input state of the first frame.
+    bus_ = std::make_unique<DesktopBus>(
+        [this](std::optional<toolkit::Theme> theme) { theme_changed(theme); });
+    if (DbusConnection* session = bus_->session()) {
+        const auto deadline = now() + portal_patience;
+        while (!bus_->portal().answered() && session->open() && now() < deadline) {
+            session->process();
+            if (bus_->portal().answered()) break;
+            wait_for_bus(*session, deadline);
+        }
+    }
+
+    auto window = X11Window::create(*this, attributes, scale_factor_);
+    if (!window) return common::Unexpected{std::move(window.error())};
+    window_ = window->get();
+    window_->set_theme_variant(system_theme());
+    XFlush(display_);
+    return std::unique_ptr<runner::Window>(std::move(*window));
+}
+
+void X11Layer::wait_for_bus(DbusConnection& bus, runner::Clock::time_point deadline) {
+    pollfd fd{bus.fd(), bus.events(), 0};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
+    poll(&fd, 1, static_cast<int>(std::max<long long>(0, left)));
+}
+
+void X11Layer::post_repaint(const toolkit::RepaintRequest& request) {
+    wake_.post(request);
+}
+
+void X11Layer::sleep(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+void X11Layer::rescan_scale() {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string resources;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), atoms_.resource_manager, 0,
+                           1 << 20, False, XA_STRING, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 8) {
+        resources.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data) XFree(data);
+    const double scale = scale_from_resources(resources);
+    if (scale == scale_factor_) return;
+    const double old_scale = scale_factor_;
+    scale_factor_ = scale;
+    if (!window_) return;
+
+    // Same size in device-independent units, unless maximised or full screen.
+    window_->set_scale_factor(scale);
+    const runner::PixelSize old_size = window_->size();
+    const runner::PixelSize new_size = size_after_scale_change(
+        old_size, old_scale, scale, window_->keeps_pixels_on_scale_change());
+    if (new_size != old_size && new_size.width > 0 && new_size.height > 0) {
+        // The resize that follows reaches the runner as an ordinary one.
+        XResizeWindow(display_, window_->id(), new_size.width, new_size.height);
+    }
+    if (handler_) notify_scale_factor_changed(*handler_, scale);
+}
+
+void X11Layer::theme_changed(std::optional<toolkit::Theme> theme) {
+    if (!window_) return;
+    window_->set_theme_variant(theme);
+    if (handler_ && theme) notify_system_theme_changed(*handler_, *theme);
+}
+
+void X11Layer::dispatch(XEvent& event) {
+    if (keyboard_ && keyboard_->handle_xkb_event(event)) return;
+    if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(display_)) {
+        if (event.xproperty.atom == atoms_.resource_manager) rescan_scale();
+        return;
+    }
+    if (!window_ || !handler_ || event.xany.window != window_->id()) return;
+    runner::EventHandler& handler = *handler_;
+    switch (event.type) {
+        case ConfigureNotify: {
+            const runner::PixelSize size{static_cast<std::uint32_t>(event.xconfigure.width),
+                                         static_cast<std::uint32_t>(event.xconfigure.height)};
+            if (window_->configured(size)) handler.resized(size);
+            break;
+        }
+        case Expose:
+            if (event.xexpose.count == 0) paint_requested_ = true;
+            break;
+        case MapNotify:
+            if (window_->mapped()) handler.resized(window_->size());
+            break;
+        case UnmapNotify:
+            if (window_->unmapped()) handler.resized({0, 0});
+            break;
+        case FocusIn:
+        case FocusOut:
+            // Pointer-root and grab notices say nothing about the window's own focus.
+            if (event.xfocus.detail == NotifyPointer || event.xfocus.mode == NotifyGrab ||
+                event.xfocus.mode == NotifyUngrab)
+                break;
+            if (window_->focus(event.type == FocusIn)) handler.focus_changed(event.type == FocusIn);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            if (keyboard_) {
+                if (auto key = keyboard_->translate(event.xkey)) handler.key(*key);
+            }
+            break;
+        case ClientMessage:
+            if (event.xclient.message_type == atoms_.wm_protocols && event.xclient.format == 32 &&
+                static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wm_delete_window)
+                handler.close_requested();
+            break;
+        case PropertyNotify:
+            if (event.xproperty.atom == atoms_.net_wm_state) window_->wm_state_changed();
+            break;
+        case DestroyNotify:
+            handler.destroyed();
+            break;
+        default:
+            break;
+    }
+}
+
+void X11Layer::drain_events() {
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        dispatch(event);
+        if (handler_ && handler_->exit_requested()) return;
+    }
+    if (handler_) {
+        wake_.drain([this](const toolkit::RepaintRequest& r) { handler_->repaint_requested(r); });
+    }
+    if (DbusConnection* session = session_bus()) session->process();
+    if (window_ && window_->bridge()) window_->bridge()->process();
+}
+
+void X11Layer::wait(std::optional<runner::Clock::time_point> until) {
+    pollfd fds[4];
+    nfds_t n = 0;
+    fds[n++] = pollfd{ConnectionNumber(display_), POLLIN, 0};
+    fds[n++] = pollfd{wake_.read_fd(), POLLIN, 0};
+    const auto add_bus = [&](DbusConnection* bus) {
+        if (!bus || !bus->open()) return;
+        fds[n++] = pollfd{bus->fd(), bus->events(), 0};
+        if (const auto t = bus->wake_time(); t && (!until || *t < *until)) until = t;
+    };
+    add_bus(session_bus());
+    if (window_ && window_->bridge()) add_bus(window_->bridge()->connection());
+
+    int timeout_ms = -1;
+    if (until) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now()).count();
+        timeout_ms = static_cast<int>(std::clamp<long long>(left, 0, 24 * 3600 * 1000));
+    }
+    poll(fds, n, timeout_ms);
+}
+
+void X11Layer::run(runner::EventHandler& handler) {
+    handler_ = &handler;
+    handler.resumed();
+    while (!handler.exit_requested()) {
+        drain_events();
+        if (handler.exit_requested()) break;
+        if (paint_requested_) {
+            // The window system's paint request, answered at once.
+            paint_requested_ = false;
+            handler.redraw_requested();
+            continue;
+        }
+        const std::optional<runner::Clock::time_point> until = handler.about_to_wait();
+        if (handler.exit_requested()) break;
+        if (paint_requested_) continue;
+        // Requests written in the meantime must reach the server before we sleep.
+        XFlush(display_);
+        if (QLength(display_) > 0) continue;
+        wait(until);
+    }
+    wake_.close_for_posting();
+    handler.loop_exiting();
+    handler_ = nullptr;
+}
+
+}  // namespace x11

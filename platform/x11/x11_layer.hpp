@@ -1,0 +1,73 @@
+#pragma once
+// The X11 window layer: the display connection, the event loop and everything the window needs
+// from the desktop (scale, theme, keyboard, accessibility bus). One per process, main thread only.
+//
+// The loop sleeps in one poll() on the X connection, the D-Bus connections and the wake-up pipe,
+// until the earliest repaint time the runner names.
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/result.hpp"
+#include "runner/window_layer.hpp"
+#include "x11/atoms.hpp"
+#include "x11/wake_pipe.hpp"
+
+namespace x11 {
+
+class Keyboard;
+class X11Window;
+class DesktopBus;
+class DbusConnection;
+
+class X11Layer final : public runner::WindowLayer {
+  public:
+    // Opens the display named by $DISPLAY; errors are of the event-loop kind.
+    static common::Result<std::unique_ptr<X11Layer>, runner::Error> open(std::string app_name);
+    ~X11Layer() override;
+
+    // Runs the loop until the handler asks to exit, then lets it tear down.
+    void run(runner::EventHandler& handler);
+
+    // runner::WindowLayer
+    common::Result<std::unique_ptr<runner::Window>, runner::Error> create_window(
+        const runner::WindowAttributes& attributes, runner::EventHandler& handler) override;
+    void post_repaint(const toolkit::RepaintRequest& request) override;
+    void sleep(std::chrono::milliseconds duration) override;
+    runner::Clock::time_point now() const override { return runner::Clock::now(); }
+
+    // For the window.
+    Display* display() const { return display_; }
+    const Atoms& atoms() const { return atoms_; }
+    const std::string& app_name() const { return app_name_; }
+    std::optional<toolkit::Theme> system_theme() const;
+    // The session bus, while there is one.
+    DbusConnection* session_bus() const;
+    runner::EventHandler* handler() const { return handler_; }
+    void request_paint() { paint_requested_ = true; }
+    void window_destroyed(const X11Window* window);
+
+  private:
+    X11Layer(Display* display, std::string app_name);
+    void dispatch(XEvent& event);
+    void drain_events();
+    void wait(std::optional<runner::Clock::time_point> until);
+    void rescan_scale();
+    void theme_changed(std::optional<toolkit::Theme> theme);
+    void wait_for_bus(DbusConnection& bus, runner::Clock::time_point deadline);
+
+    Display* display_;
+    std::string app_name_;
+    Atoms atoms_;
+    WakePipe wake_;
+    std::unique_ptr<Keyboard> keyboard_;
+    std::unique_ptr<DesktopBus> bus_;
+    runner::EventHandler* handler_ = nullptr;
+    X11Window* window_ = nullptr;  // owned by the runner
+    double scale_factor_ = 1.0;
+    bool paint_requested_ = false;
+};
+
+}  // namespace x11

@@ -1,0 +1,318 @@
+#include "x11/x11_window.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "runner/icon/png_codec.hpp"
+#include "x11/atspi_bridge.hpp"
+#include "x11/x11_layer.hpp"
+
+namespace x11 {
+
+namespace {
+
+// The client size when the settings name none: physical pixels, whatever the scale.
+constexpr runner::PixelSize default_size{800, 600};
+
+void* load_gl(const char* name, void* user) {
+    return static_cast<const GlSurface*>(user)->proc_address(name);
+}
+
+// Tries one interface from start to finish: configuration, a window with its visual, context.
+// The window is destroyed again if a later step fails.
+struct Attempt {
+    std::unique_ptr<GlSurface> gl;
+    ::Window window = 0;
+    Colormap colormap = 0;
+};
+
+common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& atoms,
+                                               const runner::WindowAttributes& attributes,
+                                               runner::PixelSize size, GlConfigResult chosen) {
+    if (!chosen) return common::Unexpected{std::move(chosen.error())};
+    Attempt a;
+    a.gl = std::move(*chosen);
+    const ::Window root = DefaultRootWindow(display);
+    a.colormap = XCreateColormap(display, root, a.gl->visual(), AllocNone);
+    XSetWindowAttributes wa{};
+    wa.colormap = a.colormap;
+    // No background: the server paints nothing of its own, so the window never flashes a
+    // colour before the first frame arrives.
+    wa.background_pixmap = None;
+    wa.border_pixel = 0;
+    wa.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | KeyReleaseMask |
+                    FocusChangeMask | PropertyChangeMask;
+    a.window =
+        XCreateWindow(display, root, 0, 0, size.width, size.height, 0, a.gl->depth(), InputOutput,
+                      a.gl->visual(), CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa);
+    if (!a.window) {
+        XFreeColormap(display, a.colormap);
+        return common::Unexpected{
+            runner::Error{runner::ErrorKind::no_gl_configuration, "XCreateWindow failed"}};
+    }
+
+    // Title, class, close protocol, process id; no position hint, so the window manager places
+    // the window where it puts new ones.
+    const std::string& title = attributes.title;
+    XStoreName(display, a.window, title.c_str());
+    XChangeProperty(display, a.window, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    XClassHint class_hint{};
+    char res_name[] = "velomire";
+    char res_class[] = "Velomire";
+    class_hint.res_name = res_name;
+    class_hint.res_class = res_class;
+    XSetClassHint(display, a.window, &class_hint);
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints) {
+        if (!attributes.resizable) {
+            hints->flags = PMinSize | PMaxSize;
+            hints->min_width = hints->max_width = static_cast<int>(size.width);
+            hints->min_height = hints->max_height = static_cast<int>(size.height);
+        }
+        XSetWMNormalHints(display, a.window, hints);
+        XFree(hints);
+    }
+    Atom protocols[] = {atoms.wm_delete_window};
+    XSetWMProtocols(display, a.window, protocols, 1);
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(display, a.window, atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    if (auto attached = a.gl->attach(a.window); !attached) {
+        a.gl.reset();
+        XDestroyWindow(display, a.window);
+        XFreeColormap(display, a.colormap);
+        return common::Unexpected{std::move(attached.error())};
+    }
+    return a;
+}
+
+}  // namespace
+
+X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
+    : layer_(layer), display_(layer.display()), gl_(std::move(gl)), scale_factor_(scale_factor) {}
+
+common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
+    X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
+    Display* display = layer.display();
+    const runner::PixelSize size = attributes.inner_size.value_or(default_size);
+    // EGL first; GLX when EGL cannot be set up at any step.
+    auto made = attempt(display, layer.atoms(), attributes, size,
+                        choose_egl_config(display, attributes.gl));
+    if (!made) {
+        runner::Error egl_error = std::move(made.error());
+        made = attempt(display, layer.atoms(), attributes, size,
+                       choose_glx_config(display, attributes.gl));
+        if (!made) {
+            runner::Error& glx_error = made.error();
+            // The kind of the attempt that got further; the details of both.
+            const runner::ErrorKind kind =
+                (egl_error.kind == runner::ErrorKind::opengl) ? egl_error.kind : glx_error.kind;
+            return common::Unexpected{
+                runner::Error{kind, egl_error.details + "; " + glx_error.details}};
+        }
+    }
+    auto window =
+        std::unique_ptr<X11Window>(new X11Window(layer, std::move(made->gl), scale_factor));
+    window->window_ = made->window;
+    window->colormap_ = made->colormap;
+    window->size_ = size;
+    return window;
+}
+
+X11Window::~X11Window() {
+    layer_.window_destroyed(this);
+    bridge_.reset();
+    gl_.reset();  // surface and context before the window
+    if (window_) XDestroyWindow(display_, window_);
+    if (colormap_) XFreeColormap(display_, colormap_);
+    XFlush(display_);
+}
+
+runner::WindowInfo X11Window::info() const {
+    runner::WindowInfo info;
+    info.client_size = minimized_ ? runner::PixelSize{0, 0} : size_;
+    info.scale_factor = scale_factor_;
+    info.minimized = minimized_;
+    info.maximized = maximized_;
+    info.focused = focused_;
+    info.system_theme = layer_.system_theme();
+    return info;
+}
+
+runner::NativeHandles X11Window::native_handles() const {
+    return {reinterpret_cast<void*>(window_), display_};
+}
+
+runner::GlContext X11Window::gl_context() const {
+    return {&load_gl, gl_.get()};
+}
+
+void X11Window::show_and_activate() {
+    // Mapping a new window activates it under every window manager that follows the usual
+    // focus rules; there is no separate request to make.
+    XMapRaised(display_, window_);
+    XFlush(display_);
+    shown_ = true;
+}
+
+common::Result<void, std::string> X11Window::make_current() {
+    return gl_->make_current();
+}
+
+common::Result<void, runner::Error> X11Window::present() {
+    if (auto swapped = gl_->swap_buffers(); !swapped)
+        return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
+    return {};
+}
+
+// EGL and GLX window surfaces follow the window's size by themselves.
+void X11Window::resize_surface(runner::PixelSize size) {
+    size_ = size;
+}
+
+void X11Window::request_paint() {
+    layer_.request_paint();
+}
+
+bool X11Window::thread_has_active_window() const {
+    return shown_;
+}
+
+runner::IconSizes X11Window::icon_sizes() const {
+    return {64, 32};
+}
+
+bool X11Window::set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) {
+    const runner::icon::Image image = runner::icon::decode_png(png);
+    if (!runner::icon::has_pixels(image)) return false;
+    std::vector<long>& entry = kind == runner::IconKind::big ? icon_big_ : icon_small_;
+    entry.clear();
+    entry.reserve(2 +
+                  static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    entry.push_back(image.width);
+    entry.push_back(image.height);
+    // _NET_WM_ICON pixels are ARGB in the low 32 bits of each element, straight alpha.
+    for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const unsigned long argb = (static_cast<unsigned long>(image.rgba[i + 3]) << 24) |
+                                   (static_cast<unsigned long>(image.rgba[i]) << 16) |
+                                   (static_cast<unsigned long>(image.rgba[i + 1]) << 8) |
+                                   static_cast<unsigned long>(image.rgba[i + 2]);
+        entry.push_back(static_cast<long>(argb));
+    }
+    write_icons();
+    return true;
+}
+
+void X11Window::write_icons() {
+    std::vector<long> all(icon_big_);
+    all.insert(all.end(), icon_small_.begin(), icon_small_.end());
+    XChangeProperty(display_, window_, layer_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(all.data()),
+                    static_cast<int>(all.size()));
+    XFlush(display_);
+}
+
+void X11Window::attach_access_bridge() {
+    if (!bridge_) bridge_ = std::make_unique<AtspiBridge>(layer_, *this);
+}
+
+void X11Window::update_access_tree(const toolkit::AccessTree* tree) {
+    if (bridge_) bridge_->update(tree);
+}
+
+bool X11Window::configured(runner::PixelSize size) {
+    if (size == size_) return false;
+    size_ = size;
+    return true;
+}
+
+bool X11Window::mapped() {
+    if (!minimized_) return false;
+    minimized_ = false;
+    return true;
+}
+
+bool X11Window::unmapped() {
+    // Only a window we have shown can be minimised; the window manager unmaps it to iconify it.
+    if (!shown_ || minimized_) return false;
+    minimized_ = true;
+    return true;
+}
+
+bool X11Window::focus(bool focused) {
+    if (focused == focused_) return false;
+    focused_ = focused;
+    return true;
+}
+
+void X11Window::wm_state_changed() {
+    const Atoms& atoms = layer_.atoms();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    maximized_ = fullscreen_ = false;
+    if (XGetWindowProperty(display_, window_, atoms.net_wm_state, 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) != Success ||
+        !data)
+        return;
+    if (format == 32) {
+        const Atom* states = reinterpret_cast<const Atom*>(data);
+        bool vert = false, horz = false;
+        for (unsigned long i = 0; i < count; ++i) {
+            if (states[i] == atoms.net_wm_state_maximized_vert) vert = true;
+            if (states[i] == atoms.net_wm_state_maximized_horz) horz = true;
+            if (states[i] == atoms.net_wm_state_fullscreen) fullscreen_ = true;
+        }
+        maximized_ = vert && horz;
+    }
+    XFree(data);
+}
+
+std::string X11Window::current_title() const {
+    const Atoms& atoms = layer_.atoms();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display_, window_, atoms.net_wm_name, 0, 1024, False, atoms.utf8_string,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 8) {
+        title.assign(reinterpret_cast<const char*>(data), count);
+    } else {
+        char* name = nullptr;
+        if (XFetchName(display_, window_, &name) && name) {
+            title = name;
+            XFree(name);
+        }
+    }
+    if (data) XFree(data);
+    return title;
+}
+
+std::pair<int, int> X11Window::client_origin() const {
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void X11Window::set_theme_variant(std::optional<toolkit::Theme> theme) {
+    if (!theme) {
+        XDeleteProperty(display_, window_, layer_.atoms().gtk_theme_variant);
+        return;
+    }
+    const char* variant = *theme == toolkit::Theme::dark ? "dark" : "light";
+    XChangeProperty(display_, window_, layer_.atoms().gtk_theme_variant, layer_.atoms().utf8_string,
+                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(variant),
+                    static_cast<int>(std::char_traits<char>::length(variant)));
+}
+
+}  // namespace x11

@@ -1,0 +1,82 @@
+#pragma once
+// The program's one X11 window: the native window, its OpenGL context and drawing surface, its
+// icon, and the state that the runner reads at every frame. Its events come through the layer.
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/window_layer.hpp"
+#include "x11/atoms.hpp"
+#include "x11/gl_surface.hpp"
+
+namespace x11 {
+
+class X11Layer;
+class AtspiBridge;
+
+class X11Window final : public runner::Window {
+  public:
+    // The window, hidden, with its context current on its surface: EGL first, then GLX.
+    static common::Result<std::unique_ptr<X11Window>, runner::Error> create(
+        X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor);
+    ~X11Window() override;
+
+    // runner::Window
+    runner::WindowInfo info() const override;
+    runner::NativeHandles native_handles() const override;
+    runner::GlContext gl_context() const override;
+    void show_and_activate() override;
+    common::Result<void, std::string> make_current() override;
+    common::Result<void, runner::Error> present() override;
+    void resize_surface(runner::PixelSize size) override;
+    void request_paint() override;
+    bool thread_has_active_window() const override;
+    runner::IconSizes icon_sizes() const override;
+    bool set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) override;
+    void attach_access_bridge() override;
+    void update_access_tree(const toolkit::AccessTree* tree) override;
+
+    ::Window id() const { return window_; }
+    runner::PixelSize size() const { return size_; }
+    bool keeps_pixels_on_scale_change() const { return maximized_ || fullscreen_; }
+
+    // From the layer's event dispatch. Each returns whether something changed.
+    bool configured(runner::PixelSize size);
+    bool mapped();
+    bool unmapped();
+    bool focus(bool focused);
+    void wm_state_changed();
+    void set_scale_factor(double scale) { scale_factor_ = scale; }
+    // The window's title as the window system has it now (UTF-8).
+    std::string current_title() const;
+    // The client area's top-left corner on the screen, asked of the server now.
+    std::pair<int, int> client_origin() const;
+    // Tells the window manager which title-bar variant to draw.
+    void set_theme_variant(std::optional<toolkit::Theme> theme);
+    AtspiBridge* bridge() const { return bridge_.get(); }
+
+  private:
+    X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor);
+    void write_icons();
+
+    X11Layer& layer_;
+    Display* display_;
+    ::Window window_ = 0;
+    Colormap colormap_ = 0;
+    std::unique_ptr<GlSurface> gl_;
+    std::unique_ptr<AtspiBridge> bridge_;
+    runner::PixelSize size_;
+    double scale_factor_;
+    bool shown_ = false;
+    bool minimized_ = false;
+    bool maximized_ = false;
+    bool fullscreen_ = false;
+    bool focused_ = false;
+    // _NET_WM_ICON entries (w, h, ARGB...), as C longs since Xlib wants format-32 data so.
+    std::vector<long> icon_big_, icon_small_;
+};
+
+}  // namespace x11

@@ -1,0 +1,18 @@
+#pragma once
+// The display's scale factor as X11 desktops publish it: "Xft.dpi" in the X resource database
+// (the root window's RESOURCE_MANAGER text), divided by 96.
+#include <optional>
+#include <string_view>
+
+namespace x11 {
+
+inline constexpr double reference_dpi = 96.0;
+
+// A resource value as a DPI: a finite number above 0; anything else is no DPI at all.
+std::optional<double> parse_dpi(std::string_view value);
+
+// The scale factor that the resource text gives: Xft.dpi / 96, or 1.0 when the text has no usable
+// Xft.dpi. Wildcard entries such as "*dpi" match as the resource manager matches them.
+double scale_from_resources(std::string_view resources);
+
+}  // namespace x11

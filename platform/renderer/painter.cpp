@@ -26,6 +26,12 @@ const void* byte_offset(std::size_t offset) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset));
 }
 
+// A command whose index range lies outside the mesh is skipped rather than read past the upload.
+bool range_ok(const toolkit::Meshes& meshes, const toolkit::DrawCommand& cmd) {
+    return cmd.index_count > 0 && cmd.first_index <= meshes.indices.size() &&
+           cmd.index_count <= meshes.indices.size() - cmd.first_index;
+}
+
 std::string text_of(const GLubyte* s) {
     return s == nullptr ? std::string{} : std::string(reinterpret_cast<const char*>(s));
 }
@@ -192,12 +198,6 @@ void Painter::paint(const toolkit::Meshes& meshes, std::uint32_t width_px,
         s.draw_triangles(meshes, i);
     }
     if (s.vao != 0) gl.glBindVertexArray(0);
-}
-
-// A command whose index range lies outside the mesh is skipped rather than read past the upload.
-static bool range_ok(const toolkit::Meshes& meshes, const toolkit::DrawCommand& cmd) {
-    return cmd.index_count > 0 && cmd.first_index <= meshes.indices.size() &&
-           cmd.index_count <= meshes.indices.size() - cmd.first_index;
 }
 
 void Painter::Impl::upload_indices(const toolkit::Meshes& meshes) {

@@ -1,0 +1,85 @@
+// Clear + paint + glFinish of one 800 x 600 frame of the view on llvmpipe: as the tessellator hands
+// it over (the panel as a solid rectangle, drawn by a scissored clear), and with that rectangle
+// turned into two shaded triangles, which is what the clear saves.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "renderer/headless/headless_gl.hpp"
+#include "renderer/painter.hpp"
+#include "toolkit/context.hpp"
+#include "view/spinner_view.hpp"
+
+namespace {
+
+using renderer::headless::HeadlessGl;
+
+constexpr std::uint32_t width = 800;
+constexpr std::uint32_t height = 600;
+
+toolkit::Meshes view_meshes() {
+    toolkit::Context ctx;
+    toolkit::RawInput input;
+    input.screen_rect = toolkit::Rect{{0, 0}, {float{width}, float{height}}};
+    input.scale_factor = 1.0f;
+    input.time = 1.57;
+    const toolkit::FullOutput out = ctx.run(input, [](toolkit::Context& c) { view::show(c); });
+    return ctx.tessellate(out);
+}
+
+// The same frame with every solid rectangle drawn as two triangles instead.
+toolkit::Meshes without_solid_rects(toolkit::Meshes m) {
+    for (toolkit::DrawCommand& cmd : m.commands) {
+        if (cmd.kind != toolkit::DrawCommand::Kind::solid_rect) continue;
+        const toolkit::SolidPixelRect r = cmd.solid;
+        const float ppp = m.pixels_per_point;
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        const float x0 = r.x0 / ppp, y0 = r.y0 / ppp, x1 = r.x1 / ppp, y1 = r.y1 / ppp;
+        m.vertices.push_back({{x0, y0}, r.color});
+        m.vertices.push_back({{x1, y0}, r.color});
+        m.vertices.push_back({{x1, y1}, r.color});
+        m.vertices.push_back({{x0, y1}, r.color});
+        cmd.kind = toolkit::DrawCommand::Kind::triangles;
+        cmd.clip = toolkit::Rect::everything();
+        cmd.first_index = static_cast<std::uint32_t>(m.indices.size());
+        cmd.index_count = 6;
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return m;
+}
+
+void paint_frames(benchmark::State& state, const toolkit::Meshes& meshes) {
+    auto gl = HeadlessGl::create(renderer::headless::Api::desktop, width, height);
+    if (!gl) {
+        state.SkipWithError(gl.error().c_str());
+        return;
+    }
+    auto painter = renderer::Painter::create(&HeadlessGl::load, gl->get());
+    if (!painter) {
+        state.SkipWithError(painter.error().c_str());
+        return;
+    }
+    using Finish = void (*)();
+    const auto finish = reinterpret_cast<Finish>(HeadlessGl::load("glFinish", nullptr));
+    for (auto _ : state) {
+        (*painter)->clear(toolkit::default_clear_color(), width, height);
+        (*painter)->paint(meshes, width, height);
+        finish();
+    }
+    (*painter)->destroy();
+}
+
+void BM_ViewFrame(benchmark::State& state) {
+    paint_frames(state, view_meshes());
+}
+void BM_ViewFrameShadedPanel(benchmark::State& state) {
+    paint_frames(state, without_solid_rects(view_meshes()));
+}
+
+BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewFrameShadedPanel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -184,6 +184,24 @@ void Runner::files_dropped(std::vector<std::string> paths) {
     repaint_now();
 }
 
+void Runner::window_info_changed() {
+    repaint_now();
+}
+
+void Runner::access_tree_requested() {
+    if (!ctx_) return;
+    ctx_->enable_accessibility();
+    draw_frame();  // not the next regular frame: the client is waiting for the tree
+}
+
+void Runner::access_action_requested(const toolkit::AccessActionRequest& request) {
+    toolkit::Event e;
+    e.kind = toolkit::Event::Kind::access_action;
+    e.access_action = request;
+    input_.events.push_back(e);
+    repaint_now();
+}
+
 void Runner::repaint_requested(const toolkit::RepaintRequest& request) {
     if (exit_) return;
     repaint_.request(request, frames_drawn_, layer_.now());

@@ -40,6 +40,9 @@ class Runner final : public EventHandler {
     void focus_changed(bool focused) override;
     void key(const toolkit::KeyEvent& key) override;
     void files_dropped(std::vector<std::string> paths) override;
+    void window_info_changed() override;
+    void access_tree_requested() override;
+    void access_action_requested(const toolkit::AccessActionRequest& request) override;
     void repaint_requested(const toolkit::RepaintRequest& request) override;
     std::optional<Clock::time_point> about_to_wait() override;
     bool exit_requested() const override { return exit_; }

@@ -120,6 +120,14 @@ class EventHandler {
     virtual void focus_changed(bool focused) = 0;
     virtual void key(const toolkit::KeyEvent& key) = 0;
     virtual void files_dropped(std::vector<std::string> paths) = 0;
+    // The window's system theme or scale factor changed. Both reach the toolkit through
+    // Window::info() at the start of every frame, so this only asks for the next frame.
+    virtual void window_info_changed() = 0;
+    // An assistive client asked for the window for the first time: tree building goes on for
+    // good and a frame is drawn at once.
+    virtual void access_tree_requested() = 0;
+    // An assistive client asked a node to act: it becomes input of the next frame.
+    virtual void access_action_requested(const toolkit::AccessActionRequest& request) = 0;
     // A repaint request posted through WindowLayer::post_repaint, now on the main thread.
     virtual void repaint_requested(const toolkit::RepaintRequest& request) = 0;
     // The message queue is empty. Returns when the loop must wake next: unset means sleep until a

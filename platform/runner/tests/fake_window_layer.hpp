@@ -31,6 +31,7 @@ struct FakeWindowState {
     int paint_requests = 0;
     std::vector<PixelSize> surface_sizes;
     std::vector<std::pair<IconKind, std::size_t>> icons;  // kind, PNG size
+    std::vector<std::size_t> trees;  // per frame: nodes in the accessibility tree, 0 for none
 };
 
 class FakeWindow final : public Window {
@@ -50,7 +51,9 @@ class FakeWindow final : public Window {
     IconSizes icon_sizes() const override { return {32, 16}; }
     bool set_icon(IconKind kind, std::span<const std::uint8_t> png) override;
     void attach_access_bridge() override { journal_.add("attach bridge"); }
-    void update_access_tree(const toolkit::AccessTree*) override {}
+    void update_access_tree(const toolkit::AccessTree* tree) override {
+        state_.trees.push_back(tree ? tree->nodes.size() : 0);
+    }
 
   private:
     Journal& journal_;

@@ -1,0 +1,98 @@
+// Events that change what the next frame reads: the window's theme and scale, and an assistive
+// client's first request and actions.
+#include <gtest/gtest.h>
+
+#include "fake_window_layer.hpp"
+#include "runner/runner.hpp"
+
+namespace runner::testing {
+namespace {
+
+class NullPainter final : public SurfacePainter {
+  public:
+    void clear(const toolkit::Rgba&, PixelSize) override {}
+    void paint(const toolkit::Meshes&, PixelSize) override {}
+    void destroy() override {}
+};
+
+struct Seen {
+    std::vector<toolkit::Theme> themes;
+    std::vector<float> pixels_per_point;
+    std::vector<std::size_t> access_actions;
+};
+
+class ProbeApp final : public App {
+  public:
+    explicit ProbeApp(Seen& seen) : seen_(seen) {}
+    void update(toolkit::Context& ctx, Frame&) override {
+        seen_.themes.push_back(ctx.theme());
+        seen_.pixels_per_point.push_back(ctx.pixels_per_point());
+        std::size_t actions = 0;
+        for (const toolkit::Event& e : ctx.events())
+            actions += e.kind == toolkit::Event::Kind::access_action ? 1 : 0;
+        seen_.access_actions.push_back(actions);
+    }
+
+  private:
+    Seen& seen_;
+};
+
+class WindowEventsTest : public ::testing::Test {
+  protected:
+    WindowEventsTest() {
+        AppFactory factory = [this](const CreationContext&) -> AppResult {
+            std::unique_ptr<App> app = std::make_unique<ProbeApp>(seen);
+            return app;
+        };
+        RunnerServices services{[](const GlContext&, bool) -> PainterResult {
+                                    std::unique_ptr<SurfacePainter> p =
+                                        std::make_unique<NullPainter>();
+                                    return p;
+                                },
+                                nullptr};
+        runner =
+            std::make_unique<Runner>(layer, "Velomire", Settings{}, std::move(factory), services);
+        layer.window.info.system_theme = toolkit::Theme::light;
+        runner->resumed();
+    }
+
+    FakeWindowLayer layer;
+    Seen seen;
+    std::unique_ptr<Runner> runner;
+};
+
+TEST_F(WindowEventsTest, ThemeAndScaleChangesShowOnTheNextFrame) {
+    ASSERT_EQ(seen.themes.size(), 1u);
+    EXPECT_EQ(seen.themes[0], toolkit::Theme::light);
+
+    layer.window.info.system_theme = toolkit::Theme::dark;
+    layer.window.info.scale_factor = 1.5;
+    runner->window_info_changed();
+    ASSERT_TRUE(layer.turn(*runner));
+    ASSERT_EQ(seen.themes.size(), 2u);
+    EXPECT_EQ(seen.themes[1], toolkit::Theme::dark);
+    EXPECT_EQ(seen.pixels_per_point[1], 1.5f);
+}
+
+TEST_F(WindowEventsTest, FirstTreeRequestBuildsATreeAtOnceAndForGood) {
+    ASSERT_EQ(layer.window.trees, std::vector<std::size_t>{0});  // nothing before a client asks
+    runner->access_tree_requested();
+    // Drawn at once, inside the request, not at the next turn of the loop.
+    ASSERT_EQ(layer.window.trees.size(), 2u);
+    EXPECT_EQ(layer.window.trees[1], 1u);  // the root; this app registers no widget
+    runner->window_info_changed();
+    ASSERT_TRUE(layer.turn(*runner));
+    EXPECT_GT(layer.window.trees.back(), 0u);  // building never turns off
+}
+
+TEST_F(WindowEventsTest, ActionRequestsBecomeInputOfTheNextFrame) {
+    runner->access_action_requested({toolkit::root_node_id, 1});
+    ASSERT_TRUE(layer.turn(*runner));
+    EXPECT_EQ(seen.access_actions.back(), 1u);
+    runner->window_info_changed();
+    ASSERT_TRUE(layer.turn(*runner));
+    EXPECT_EQ(seen.access_actions.back(), 0u);  // taken once only
+}
+
+}  // namespace
+}  // namespace runner::testing

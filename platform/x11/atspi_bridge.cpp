@@ -54,8 +54,6 @@ AtspiBridge::AtspiBridge(X11Layer& layer, X11Window& window) : layer_(layer), wi
 AtspiBridge::~AtspiBridge() {
     address_call_ = sd_bus_slot_unref(address_call_);
     embed_call_ = sd_bus_slot_unref(embed_call_);
-    for (sd_bus_slot*& slot : slots_)
-        slot = sd_bus_slot_unref(slot);
     bus_.reset();
 }
 
@@ -71,12 +69,7 @@ int AtspiBridge::on_address(sd_bus_message* reply, void* user, sd_bus_error*) {
 void AtspiBridge::connect(const std::string& address) {
     bus_ = DbusConnection::open_address(address);
     if (!bus_) return;
-    if (!export_objects(*this, bus_->bus(), slots_)) {
-        for (sd_bus_slot*& slot : slots_)
-            slot = sd_bus_slot_unref(slot);
-        slots_.clear();
-        bus_.reset();
-    }
+    if (!export_objects(*this, bus_->bus())) bus_.reset();
 }
 
 DbusConnection* AtspiBridge::connection() const {
@@ -90,9 +83,6 @@ void AtspiBridge::process() {
     if (!bus_->open()) {
         // The bus went away: stay quiet from now on; the program runs on without it.
         embed_call_ = sd_bus_slot_unref(embed_call_);
-        for (sd_bus_slot*& slot : slots_)
-            slot = sd_bus_slot_unref(slot);
-        slots_.clear();
         bus_.reset();
     } else if (!embed_sent_ && bus_->ready()) {
         embed();

@@ -77,7 +77,6 @@ class AtspiBridge {
     State state_ = State::inactive;
     toolkit::AccessTree tree_;  // the latest real tree; empty while inactive or placeholder
     std::unique_ptr<DbusConnection> bus_;
-    std::vector<sd_bus_slot*> slots_;
     sd_bus_slot* address_call_ = nullptr;
     sd_bus_slot* embed_call_ = nullptr;
     bool embed_sent_ = false;

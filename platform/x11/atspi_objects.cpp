@@ -392,29 +392,21 @@ int watch_requests(sd_bus_message* m, void* user, sd_bus_error*) {
 
 }  // namespace
 
-bool export_objects(AtspiBridge& bridge, sd_bus* bus, std::vector<sd_bus_slot*>& slots) {
-    const auto add = [&](int r, sd_bus_slot* slot) {
-        if (r >= 0) slots.push_back(slot);
-        return r >= 0;
-    };
-    sd_bus_slot* slot = nullptr;
-    bool ok = add(sd_bus_add_filter(bus, &slot, watch_requests, &bridge), slot);
+bool export_objects(AtspiBridge& bridge, sd_bus* bus) {
+    // Floating registrations: the bus owns them and they go with it, whenever it goes.
+    bool ok = sd_bus_add_filter(bus, nullptr, watch_requests, &bridge) >= 0;
     // The root path lies under the prefix too, so one fallback table per interface covers all.
     ok = ok &&
-         add(sd_bus_add_fallback_vtable(bus, &slot, atspi::node_prefix, "org.a11y.atspi.Accessible",
-                                        accessible_table, find_any, &bridge),
-             slot);
-    ok = ok && add(sd_bus_add_fallback_vtable(bus, &slot, atspi::node_prefix,
-                                              "org.a11y.atspi.Application", application_table,
-                                              find_application, &bridge),
-                   slot);
+         sd_bus_add_fallback_vtable(bus, nullptr, atspi::node_prefix, "org.a11y.atspi.Accessible",
+                                    accessible_table, find_any, &bridge) >= 0;
     ok = ok &&
-         add(sd_bus_add_fallback_vtable(bus, &slot, atspi::node_prefix, "org.a11y.atspi.Component",
-                                        component_table, find_component, &bridge),
-             slot);
-    ok = ok && add(sd_bus_add_object_vtable(bus, &slot, atspi::cache_path, "org.a11y.atspi.Cache",
-                                            cache_table, &bridge),
-                   slot);
+         sd_bus_add_fallback_vtable(bus, nullptr, atspi::node_prefix, "org.a11y.atspi.Application",
+                                    application_table, find_application, &bridge) >= 0;
+    ok = ok &&
+         sd_bus_add_fallback_vtable(bus, nullptr, atspi::node_prefix, "org.a11y.atspi.Component",
+                                    component_table, find_component, &bridge) >= 0;
+    ok = ok && sd_bus_add_object_vtable(bus, nullptr, atspi::cache_path, "org.a11y.atspi.Cache",
+                                        cache_table, &bridge) >= 0;
     return ok;
 }
 

@@ -3,14 +3,12 @@
 // answer from the bridge's model.
 #include <systemd/sd-bus.h>
 
-#include <vector>
-
 namespace x11 {
 
 class AtspiBridge;
 
-// Registers every object of the bridge on `bus`; the slots keep them registered. False if the
-// bus refused one.
-bool export_objects(AtspiBridge& bridge, sd_bus* bus, std::vector<sd_bus_slot*>& slots);
+// Registers every object of the bridge on `bus`, for as long as the bus lives. False if the bus
+// refused one.
+bool export_objects(AtspiBridge& bridge, sd_bus* bus);
 
 }  // namespace x11

@@ -23,8 +23,10 @@ std::unique_ptr<DbusConnection> DbusConnection::open_session() {
 std::unique_ptr<DbusConnection> DbusConnection::open_address(const std::string& address) {
     sd_bus* bus = nullptr;
     if (sd_bus_new(&bus) < 0) return nullptr;
+    // Trusted: otherwise sd-bus checks every caller's privileges with a blocking query of the
+    // bus daemon before each method call, and our objects hold nothing that needs guarding.
     if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
-        sd_bus_start(bus) < 0) {
+        sd_bus_set_trusted(bus, 1) < 0 || sd_bus_start(bus) < 0) {
         sd_bus_unref(bus);
         return nullptr;
     }

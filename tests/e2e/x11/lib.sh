@@ -1,0 +1,80 @@
+# Helpers for the X11 end-to-end tests; sourced by each test, which runs inside session.sh.
+# The program under test is $VELOMIRE (set by ctest).
+set -u
+: "${VELOMIRE:?VELOMIRE must name the program under test}"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d /tmp/velomire-e2e.XXXXXX)
+app_pid=
+failures=0
+
+cleanup_app() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    app_pid=
+}
+trap 'cleanup_app; rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+check() {  # check "what" test-expression...
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed" >&2
+        exit 1
+    fi
+    echo "all checks passed"
+}
+
+# Starts the program with the given arguments; sets app_pid and wid (its window, once shown).
+start_app() {
+    "$VELOMIRE" "$@" 2>"$work/stderr" &
+    app_pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velomire$' 2>/dev/null | head -1)
+    if [ -z "$wid" ]; then
+        echo "the window did not appear; stderr:" >&2
+        cat "$work/stderr" >&2
+        exit 1
+    fi
+    # A few frames, so that what follows sees a steady window.
+    sleep 0.3
+}
+
+# Closes the window as a user would (through the window manager) and checks the outcome.
+close_app_expecting_success() {
+    wmctrl -c Velomire
+    local status=0
+    timeout 10 tail --pid="$app_pid" -f /dev/null
+    wait "$app_pid" || status=$?
+    app_pid=
+    check "exit status 0 after closing (got $status)" [ "$status" -eq 0 ]
+    check "standard error stays empty" [ ! -s "$work/stderr" ]
+    [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr" >&2
+    return 0
+}
+
+client_size() { xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+summary() { "$here/screen.py" summary "$wid"; }
+field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
+
+# Waits until `summary` shows panel colour $1 (e.g. 27,27,27); prints the last summary.
+wait_for_panel() {
+    local want=$1 s
+    for _ in $(seq 40); do
+        s=$(summary)
+        [ "$(echo "$s" | field panel)" = "$want" ] && break
+        sleep 0.1
+    done
+    echo "$s"
+}
+
+# Whether radius $1 is within $3 pixels of $2.
+near() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else 1)"; }

@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Reads a window's pixels as a user sees them, through the X server (ImageMagick's import).
+
+  screen.py pixel WID X Y        -> "R G B"
+  screen.py summary WID          -> "panel=R,G,B arc=R,G,B radius=F width=W height=H"
+      panel: the colour at (2, 2); arc: the pixel farthest from the panel colour; radius: how far
+      from the window's centre the arc's line reaches (pixels at least half-way from panel to arc).
+"""
+import math
+import subprocess
+import sys
+
+
+def grab(wid):
+    ppm = subprocess.run(["import", "-window", wid, "-depth", "8", "ppm:-"], check=True,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    # Binary PPM: "P6 <w> <h> <max>" then RGB bytes.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        if ppm[pos:pos + 1] == b"#":
+            pos = ppm.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[pos:end])
+        pos = end
+    pos += 1
+    assert fields[0] == b"P6" and fields[3] == b"255", fields
+    return int(fields[1]), int(fields[2]), ppm[pos:]
+
+
+def main():
+    what, wid = sys.argv[1], sys.argv[2]
+    w, h, data = grab(wid)
+
+    def px(x, y):
+        i = 3 * (y * w + x)
+        return data[i], data[i + 1], data[i + 2]
+
+    if what == "pixel":
+        print(*px(int(sys.argv[3]), int(sys.argv[4])))
+        return
+    panel = px(2, 2)
+    far, arc = -1, panel
+    for i in range(0, len(data), 3):
+        c = (data[i], data[i + 1], data[i + 2])
+        d = sum(abs(a - b) for a, b in zip(c, panel))
+        if d > far:
+            far, arc = d, c
+    cx, cy = w / 2.0, h / 2.0
+    radius = 0.0
+    for y in range(h):
+        row = 3 * y * w
+        for x in range(w):
+            i = row + 3 * x
+            if abs(data[i] - panel[0]) * 2 >= abs(arc[0] - panel[0]) > 0:
+                # Distance to the pixel's outer corner as seen from the centre.
+                dx = abs(x + 0.5 - cx) + 0.5
+                dy = abs(y + 0.5 - cy) + 0.5
+                radius = max(radius, math.hypot(dx, dy))
+    print("panel=%d,%d,%d arc=%d,%d,%d radius=%.2f width=%d height=%d"
+          % (panel + arc + (radius, w, h)))
+
+
+main()

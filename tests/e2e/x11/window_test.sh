@@ -1,0 +1,33 @@
+#!/bin/bash
+# First appearance and closing: title, client size, icon, the dark fallback's exact colours with no
+# settings portal on the bus, command-line arguments ignored, closing through the window manager.
+. "$(dirname "$0")/lib.sh"
+
+start_app --unknown-option -x 42
+check "title is Velomire" [ "$(xdotool getwindowname "$wid")" = "Velomire" ]
+check "client area is 800x600 (got $(client_size))" [ "$(client_size)" = "800x600" ]
+
+s=$(summary)
+echo "screen: $s"
+check "dark panel 27,27,27 with no portal" [ "$(echo "$s" | field panel)" = "27,27,27" ]
+check "white arc 255,255,255" [ "$(echo "$s" | field arc)" = "255,255,255" ]
+# The arc's line (width 3 points) lies on a circle of radius 48 points: it reaches 49.5 points,
+# plus the anti-aliased fringe, from the centre of the 100-point square.
+r=$(echo "$s" | field radius)
+check "arc reaches $r px from the centre, about 49.5 + fringe" near "$r" 50 1
+
+icon=$(xprop -id "$wid" _NET_WM_ICON | head -1)
+check "_NET_WM_ICON holds the icon ($icon)" grep -q "Icon (64 x 64)" <<<"$icon"
+check "_NET_WM_PID is the process id" \
+    [ "$(xprop -id "$wid" _NET_WM_PID | awk '{print $3}')" = "$app_pid" ]
+
+# Resizing draws at the new size at once.
+xdotool windowsize "$wid" 640 480
+sleep 0.3
+s=$(summary)
+check "resized client is 640x480 ($(echo "$s" | field width)x$(echo "$s" | field height))" \
+    [ "$(echo "$s" | field width)x$(echo "$s" | field height)" = "640x480" ]
+check "panel still exact after resize" [ "$(echo "$s" | field panel)" = "27,27,27" ]
+
+close_app_expecting_success
+finish

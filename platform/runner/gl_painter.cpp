@@ -7,20 +7,41 @@ namespace runner {
 
 namespace {
 
+// Whether the first thing painted is an opaque rectangle over the whole surface: then every
+// pixel the clear would write is overwritten anyway.
+bool covers_surface(const toolkit::Meshes& meshes, PixelSize size) {
+    if (meshes.commands.empty()) return false;
+    const toolkit::DrawCommand& first = meshes.commands.front();
+    if (first.kind != toolkit::DrawCommand::Kind::solid_rect) return false;
+    const toolkit::SolidPixelRect& r = first.solid;
+    return r.color.is_opaque() && r.x0 <= 0 && r.y0 <= 0 &&
+           r.x1 >= static_cast<std::int64_t>(size.width) &&
+           r.y1 >= static_cast<std::int64_t>(size.height);
+}
+
 class GlPainter final : public SurfacePainter {
   public:
     explicit GlPainter(std::unique_ptr<renderer::Painter> painter) : painter_(std::move(painter)) {}
 
-    void clear(const toolkit::Rgba& color, PixelSize size) override {
-        painter_->clear(color, size.width, size.height);
+    // The clear is held until the frame's meshes are known. A full-window clear costs as much as
+    // a whole frame of the view on software OpenGL, and a view whose panel covers the window
+    // repaints every pixel with an opaque colour; the pixels come out the same either way.
+    void clear(const toolkit::Rgba& color, PixelSize) override {
+        clear_color_ = color;
+        clear_pending_ = true;
     }
     void paint(const toolkit::Meshes& meshes, PixelSize size) override {
+        if (clear_pending_ && !covers_surface(meshes, size))
+            painter_->clear(clear_color_, size.width, size.height);
+        clear_pending_ = false;
         painter_->paint(meshes, size.width, size.height);
     }
     void destroy() override { painter_->destroy(); }
 
   private:
     std::unique_ptr<renderer::Painter> painter_;
+    toolkit::Rgba clear_color_;
+    bool clear_pending_ = false;
 };
 
 }  // namespace

@@ -91,6 +91,10 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     if (!hwnd) return common::Unexpected{window_error(last_error_text("CreateWindowExW"))};
     w->hwnd_.reset(hwnd);
     fit_client(hwnd, size, style, ex_style, w->dpi_);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    w->client_size_ = {static_cast<std::uint32_t>(client.right),
+                       static_cast<std::uint32_t>(client.bottom)};
     if (a.drag_and_drop) DragAcceptFiles(hwnd, TRUE);
     apply_window_theme(hwnd, w->theme_);
 
@@ -126,17 +130,21 @@ LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wparam, LP
 
 LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            BeginPaint(hwnd, &ps);  // validates, which also clears the internal-paint flag
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            // The frame covers the whole client area, so validating all of it is all that
+            // BeginPaint/EndPaint would add, at twice the cost; the internal-paint request was
+            // consumed when this message was retrieved.
+            ValidateRect(hwnd, nullptr);
             if (gl_) handler_.redraw_requested();
             return 0;
-        }
         case WM_ERASEBKGND:
             return 1;  // every frame covers the whole client area
         case WM_SIZE:
-            if (gl_) handler_.resized({LOWORD(lparam), HIWORD(lparam)});
+            // Kept here so that reading the window's state each frame costs no system call.
+            client_size_ = {LOWORD(lparam), HIWORD(lparam)};
+            minimized_ = wparam == SIZE_MINIMIZED;
+            maximized_ = wparam == SIZE_MAXIMIZED;
+            if (gl_) handler_.resized(client_size_);
             return 0;
         case WM_CLOSE:
             // The window stays: the runner closes it after one more frame.
@@ -201,13 +209,10 @@ void Win32Window::on_drop_files(HDROP drop) {
 
 runner::WindowInfo Win32Window::info() const {
     runner::WindowInfo i;
-    RECT r{};
-    GetClientRect(hwnd_.get(), &r);
-    i.client_size = {static_cast<std::uint32_t>(r.right - r.left),
-                     static_cast<std::uint32_t>(r.bottom - r.top)};
+    i.client_size = client_size_;
     i.scale_factor = static_cast<double>(dpi_) / 96.0;
-    i.minimized = IsIconic(hwnd_.get()) != FALSE;
-    i.maximized = IsZoomed(hwnd_.get()) != FALSE;
+    i.minimized = minimized_;
+    i.maximized = maximized_;
     i.focused = focused_;
     i.system_theme = theme_;
     return i;

@@ -47,6 +47,9 @@ class Win32Window final : public runner::Window {
 
     runner::EventHandler& handler_;
     UINT dpi_ = 96;
+    runner::PixelSize client_size_;
+    bool minimized_ = false;
+    bool maximized_ = false;
     bool focused_ = false;
     toolkit::Theme theme_ = toolkit::Theme::light;
     AccessBridge access_bridge_;

@@ -28,6 +28,9 @@ struct Recorder : runner::EventHandler {
     void focus_changed(bool f) override { focus.push_back(f); }
     void key(const toolkit::KeyEvent& k) override { keys.push_back(k); }
     void files_dropped(std::vector<std::string>) override {}
+    void window_info_changed() override {}
+    void access_tree_requested() override {}
+    void access_action_requested(const toolkit::AccessActionRequest&) override {}
     void repaint_requested(const toolkit::RepaintRequest& r) override { repaints.push_back(r); }
     std::optional<runner::Clock::time_point> about_to_wait() override { return {}; }
     bool exit_requested() const override { return false; }

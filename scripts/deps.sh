@@ -12,6 +12,15 @@ VELOMIRE_PACKAGES=(
 )
 # Only the window manager and its remote control; their Recommends would pull in a desktop.
 VELOMIRE_PACKAGES_NO_RECOMMENDS=(openbox wmctrl)
+# A test tier that needs more lists it, one package a line, in a PACKAGES file beside its tests.
+for _velomire_list in "$(dirname "${BASH_SOURCE[0]}")"/../tests/e2e/*/PACKAGES; do
+    [ -f "$_velomire_list" ] || continue
+    while read -r _velomire_pkg _; do
+        case "$_velomire_pkg" in '' | '#'*) continue ;; esac
+        VELOMIRE_PACKAGES_NO_RECOMMENDS+=("$_velomire_pkg")
+    done <"$_velomire_list"
+done
+unset _velomire_list _velomire_pkg
 
 _velomire_missing() {
     local pkg

@@ -133,7 +133,7 @@ velomire_wine_up() {
 }
 
 velomire_env_down() {
-    local pid
+    local pid i
     if [ -n "${_velomire_wineserver_started:-}" ]; then
         WINEPREFIX=$VELOMIRE_WINEPREFIX timeout 30 wineserver -k >/dev/null 2>&1
         WINEPREFIX=$VELOMIRE_WINEPREFIX timeout 30 wineserver -w >/dev/null 2>&1

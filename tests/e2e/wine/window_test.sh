@@ -32,7 +32,7 @@ pass "client area 800x600"
 # anti-aliased rims in between may only hold values between the two. The arc can shrink to
 # almost a point twice per 6.3 s cycle, so a shot without black is retaken a few times.
 found_black=0
-for attempt in 1 2 3 4 5 6; do
+for _ in 1 2 3 4 5 6; do
     report=$(window_pixels "$W" | awk '
         {
             i = NR - 1; x = i % 800; y = int(i / 800)

@@ -248,11 +248,12 @@ TEST_F(RunnerTest, RepaintRequestsFromOtherThreadsReachTheLoop) {
                   RunnerServices{&fake_painter, &fake_icon});
     runner.resumed();
     ASSERT_NE(ctx, nullptr);
-    std::vector<std::thread> threads;
-    for (double delay : {3.0, 1.0, 2.0})
-        threads.emplace_back([ctx, delay] { ctx->request_repaint_after(delay); });
-    for (auto& t : threads)
-        t.join();
+    // One other thread: the toolkit context itself is not made for concurrent callers.
+    std::thread other([ctx] {
+        for (double delay : {3.0, 1.0, 2.0})
+            ctx->request_repaint_after(delay);
+    });
+    other.join();
     EXPECT_FALSE(runner.about_to_wait().has_value());  // nothing arrives until the loop takes it
     layer.deliver_posted(runner);
     const auto wake = runner.about_to_wait();

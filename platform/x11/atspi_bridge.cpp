@@ -8,7 +8,6 @@
 
 #include "x11/atspi_objects.hpp"
 #include "x11/atspi_roles.hpp"
-#include "x11/runner_notices.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 
@@ -80,7 +79,11 @@ void AtspiBridge::process() {
     if (!bus_) return;
     if (!embed_sent_ && bus_->ready()) embed();
     bus_->process();
-    if (!bus_->open()) {
+    if (tree_request_pending_) {
+        tree_request_pending_ = false;
+        if (runner::EventHandler* handler = layer_.handler()) handler->access_tree_requested();
+    }
+    if (!bus_ || !bus_->open()) {
         // The bus went away: stay quiet from now on; the program runs on without it.
         embed_call_ = sd_bus_slot_unref(embed_call_);
         bus_.reset();
@@ -127,8 +130,10 @@ void AtspiBridge::saw_request(sd_bus_message* message) {
     const char* sender = sd_bus_message_get_sender(message);
     if (sender && !registry_.empty() && registry_ == sender) return;
     if (sd_bus_message_is_method_call(message, "org.freedesktop.DBus.Properties", "Set")) return;
+    // Answered with the placeholder now; the runner hears of it once the bus has been dealt
+    // with, so that no frame is drawn from inside a D-Bus callback.
     state_ = State::placeholder;
-    if (runner::EventHandler* handler = layer_.handler()) notify_access_tree_requested(*handler);
+    tree_request_pending_ = true;
 }
 
 void AtspiBridge::update(const toolkit::AccessTree* tree) {
@@ -272,7 +277,7 @@ void AtspiBridge::append_reference(sd_bus_message* message,
 void AtspiBridge::grab_focus(const Target& target) {
     if (target.kind != Target::Kind::node) return;
     if (runner::EventHandler* handler = layer_.handler())
-        notify_access_action_requested(*handler, toolkit::AccessActionRequest{target.id, 0});
+        handler->access_action_requested(toolkit::AccessActionRequest{target.id, 0});
 }
 
 void AtspiBridge::emit_changes(const toolkit::AccessTree& next) {

@@ -80,6 +80,7 @@ class AtspiBridge {
     sd_bus_slot* address_call_ = nullptr;
     sd_bus_slot* embed_call_ = nullptr;
     bool embed_sent_ = false;
+    bool tree_request_pending_ = false;
     std::string registry_;  // the registry's unique name: its own calls are no request
     std::string desktop_name_ = "org.a11y.atspi.Registry";
     std::string desktop_path_ = "/org/a11y/atspi/accessible/root";

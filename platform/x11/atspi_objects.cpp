@@ -379,14 +379,11 @@ int find_component(sd_bus*, const char* path, const char*, void* user, void** fo
 
 // Sees every message before dispatch: the first call from a client turns tree building on.
 int watch_requests(sd_bus_message* m, void* user, sd_bus_error*) {
-    if (sd_bus_message_get_type(m, nullptr) >= 0) {
-        std::uint8_t type = 0;
-        sd_bus_message_get_type(m, &type);
-        const char* path = sd_bus_message_get_path(m);
-        if (type == SD_BUS_MESSAGE_METHOD_CALL && path &&
-            std::strncmp(path, "/org/a11y/atspi/", 16) == 0)
-            bridge_of(user).saw_request(m);
-    }
+    std::uint8_t type = 0;
+    const char* path = sd_bus_message_get_path(m);
+    if (sd_bus_message_get_type(m, &type) >= 0 && type == SD_BUS_MESSAGE_METHOD_CALL && path &&
+        std::strncmp(path, "/org/a11y/atspi/", 16) == 0)
+        bridge_of(user).saw_request(m);
     return 0;  // let dispatch go on
 }
 

@@ -54,7 +54,9 @@ std::string egl_error_text(EGLint code) {
 }
 
 std::string failed(const char* call) {
-    return std::string(call) + ": " + egl_error_text(eglGetError());
+    const EGLint code = eglGetError();
+    // Some calls fail without setting an error, e.g. when no vendor library serves the display.
+    return std::string(call) + (code == EGL_SUCCESS ? " failed" : ": " + egl_error_text(code));
 }
 
 class EglSurface final : public GlSurface {
@@ -86,7 +88,8 @@ class EglSurface final : public GlSurface {
         } else {
             display_ = eglGetDisplay(x_display);
         }
-        if (display_ == EGL_NO_DISPLAY) return no_config(failed("eglGetDisplay"));
+        if (display_ == EGL_NO_DISPLAY)
+            return no_config(failed(platform_ ? "eglGetPlatformDisplayEXT" : "eglGetDisplay"));
         if (!eglInitialize(display_, nullptr, nullptr)) {
             const std::string details = failed("eglInitialize");
             display_ = EGL_NO_DISPLAY;

@@ -12,7 +12,6 @@
 #include "x11/atspi_bridge.hpp"
 #include "x11/dbus_connection.hpp"
 #include "x11/keyboard.hpp"
-#include "x11/runner_notices.hpp"
 #include "x11/scale_change.hpp"
 #include "x11/settings_portal.hpp"
 #include "x11/x11_window.hpp"
@@ -27,6 +26,9 @@ namespace {
 // shows the desktop's theme. A portal that must first be started answers later, and its theme
 // then shows from the next frame on.
 constexpr std::chrono::milliseconds portal_patience{100};
+
+// The display connection once the layer is gone; it lives as long as the process.
+Display* open_until_exit = nullptr;
 
 }  // namespace
 
@@ -70,7 +72,10 @@ X11Layer::~X11Layer() {
     wake_.close_for_posting();
     bus_.reset();
     keyboard_.reset();
-    XCloseDisplay(display_);
+    // The connection is left for the process's end to close: closing it here would make GLX
+    // unload the driver, whose exit handlers and allocations still point into its code.
+    XFlush(display_);
+    open_until_exit = display_;
 }
 
 std::optional<toolkit::Theme> X11Layer::system_theme() const {
@@ -157,13 +162,13 @@ void X11Layer::rescan_scale() {
         // The resize that follows reaches the runner as an ordinary one.
         XResizeWindow(display_, window_->id(), new_size.width, new_size.height);
     }
-    if (handler_) notify_scale_factor_changed(*handler_, scale);
+    if (handler_) handler_->window_info_changed();
 }
 
 void X11Layer::theme_changed(std::optional<toolkit::Theme> theme) {
     if (!window_) return;
     window_->set_theme_variant(theme);
-    if (handler_ && theme) notify_system_theme_changed(*handler_, *theme);
+    if (handler_) handler_->window_info_changed();
 }
 
 void X11Layer::dispatch(XEvent& event) {

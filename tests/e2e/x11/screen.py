@@ -44,23 +44,24 @@ def main():
         print(*px(int(sys.argv[3]), int(sys.argv[4])))
         return
     panel = px(2, 2)
-    far, arc = -1, panel
-    for i in range(0, len(data), 3):
-        c = (data[i], data[i + 1], data[i + 2])
-        d = sum(abs(a - b) for a, b in zip(c, panel))
-        if d > far:
-            far, arc = d, c
+    colours = {data[i:i + 3] for i in range(0, len(data), 3)}
+    arc = max(colours, key=lambda c: sum(abs(a - b) for a, b in zip(c, panel)))
+    # Pixels at least half-way from the panel to the arc (by red, which both themes vary).
+    span = abs(arc[0] - panel[0])
+    table = bytes(1 if span and abs(v - panel[0]) * 2 >= span else 0 for v in range(256))
+    red = data[0::3].translate(table)
     cx, cy = w / 2.0, h / 2.0
     radius = 0.0
     for y in range(h):
-        row = 3 * y * w
-        for x in range(w):
-            i = row + 3 * x
-            if abs(data[i] - panel[0]) * 2 >= abs(arc[0] - panel[0]) > 0:
+        row = red[y * w:(y + 1) * w]
+        # The farthest marked pixel of a row is its first or its last one.
+        for x in (row.find(1), row.rfind(1)):
+            if x >= 0:
                 # Distance to the pixel's outer corner as seen from the centre.
                 dx = abs(x + 0.5 - cx) + 0.5
                 dy = abs(y + 0.5 - cy) + 0.5
                 radius = max(radius, math.hypot(dx, dy))
+    arc = tuple(arc)
     print("panel=%d,%d,%d arc=%d,%d,%d radius=%.2f width=%d height=%d"
           % (panel + arc + (radius, w, h)))
 

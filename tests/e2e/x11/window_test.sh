@@ -1,6 +1,7 @@
 #!/bin/bash
 # First appearance and closing: title, client size, icon, the dark fallback's exact colours with no
-# settings portal on the bus, command-line arguments ignored, closing through the window manager.
+# settings portal on the bus, command-line arguments ignored, resizing, closing through the window
+# manager; then the same without a session bus, and with GLX in place of EGL.
 . "$(dirname "$0")/lib.sh"
 
 start_app --unknown-option -x 42
@@ -29,5 +30,19 @@ check "resized client is 640x480 ($(echo "$s" | field width)x$(echo "$s" | field
     [ "$(echo "$s" | field width)x$(echo "$s" | field height)" = "640x480" ]
 check "panel still exact after resize" [ "$(echo "$s" | field panel)" = "27,27,27" ]
 
+close_app_expecting_success
+
+# Without any session bus (so no portal, no accessibility bus) nothing changes for the user.
+DBUS_SESSION_BUS_ADDRESS= start_app
+check "no session bus: window shown at 800x600 ($(client_size))" [ "$(client_size)" = "800x600" ]
+check "no session bus: dark fallback" [ "$(summary | field panel)" = "27,27,27" ]
+close_app_expecting_success
+
+# Without EGL, GLX serves: the same window and the same exact colours.
+__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json start_app
+s=$(summary)
+check "GLX fallback: 800x600 ($(client_size))" [ "$(client_size)" = "800x600" ]
+check "GLX fallback: panel 27,27,27 ($(echo "$s" | field panel))" [ "$(echo "$s" | field panel)" = "27,27,27" ]
+check "GLX fallback: arc 255,255,255 ($(echo "$s" | field arc))" [ "$(echo "$s" | field arc)" = "255,255,255" ]
 close_app_expecting_success
 finish

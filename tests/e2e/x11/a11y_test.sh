@@ -1,0 +1,28 @@
+#!/bin/bash
+# Accessibility over AT-SPI2 as a screen reader sees it (a11y_check.py, through pyatspi), at 144 and
+# at 96 DPI; then the accessibility bus goes away, and the program runs on and closes normally.
+. "$(dirname "$0")/lib.sh"
+
+echo 'Xft.dpi: 144' | xrdb -merge
+start_app
+if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
+close_app_expecting_success
+
+echo 'Xft.dpi: 96' | xrdb -merge
+start_app
+if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.0; then pass "96 DPI"; else fail "96 DPI"; fi
+
+# The bus goes away under the program: its launcher (found through the session bus) is ended, and
+# the bus daemon it started goes with it.
+launcher=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetConnectionUnixProcessID org.a11y.Bus | sed -n 's/.*uint32 \([0-9]*\).*/\1/p')
+if [ -n "$launcher" ]; then
+    kill "$launcher"
+    sleep 0.5
+    check "the program runs on without the bus" kill -0 "$app_pid"
+    check "and still draws ($(summary | field panel))" [ "$(summary | field panel)" = "27,27,27" ]
+else
+    fail "no accessibility bus launcher found"
+fi
+close_app_expecting_success
+finish

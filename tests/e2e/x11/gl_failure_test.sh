@@ -1,0 +1,33 @@
+#!/bin/bash
+# Runner errors become one line on standard error and exit status 1, and the window is never
+# shown: no display at all, no OpenGL interface (neither EGL nor GLX), OpenGL below 2.0.
+# Run with session.sh --no-glx, so that the display offers no GLX.
+. "$(dirname "$0")/lib.sh"
+
+expect_error() {  # expect_error "what" PATTERN [ENV...]
+    local what=$1 pattern=$2 status=0
+    shift 2
+    env "$@" timeout 20 "$VELOMIRE" 2>"$work/stderr" >"$work/stdout" || status=$?
+    check "$what: exit status 1 (got $status)" [ "$status" -eq 1 ]
+    check "$what: exactly one line on standard error" [ "$(wc -l <"$work/stderr")" -eq 1 ]
+    check "$what: the line matches '$pattern' (got '$(cat "$work/stderr")')" \
+        grep -qE "$pattern" "$work/stderr"
+    check "$what: nothing on standard output" [ ! -s "$work/stdout" ]
+    check "$what: no window was shown" \
+        [ -z "$(xdotool search --onlyvisible --name '^Velomire$' 2>/dev/null)" ]
+}
+
+check "this display has no GLX" bash -c '! xdpyinfo | grep -q "^    GLX$"'
+
+# No vendor library for EGL either.
+expect_error "no EGL, no GLX" \
+    '^Error: no OpenGL configuration \(EGL: .+; GLX: the display has no GLX extension\)$' \
+    __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json
+
+# An OpenGL that reports version 1.4 once a context exists.
+expect_error "OpenGL 1.4" '^Error: painter error \(.*\)$' MESA_GL_VERSION_OVERRIDE=1.4
+
+expect_error "no display" '^Error: event loop error \(XOpenDisplay: cannot open display ":99999"\)$' \
+    DISPLAY=:99999
+
+finish

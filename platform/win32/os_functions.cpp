@@ -41,4 +41,19 @@ const OsFunctions& os_functions() {
     return table;
 }
 
+const UiaFunctions& uia_functions() {
+    static const UiaFunctions table = [] {
+        // Kept loaded for the process's life, since the table points into it.
+        HMODULE uia = LoadLibraryW(L"uiautomationcore.dll");
+        UiaFunctions f;
+        f.return_raw_element_provider =
+            lookup<UiaReturnRawElementProviderFn>(uia, "UiaReturnRawElementProvider");
+        f.host_provider_from_hwnd = lookup<UiaHostProviderFromHwndFn>(uia, "UiaHostProviderFromHwnd");
+        f.raise_automation_event = lookup<UiaRaiseAutomationEventFn>(uia, "UiaRaiseAutomationEvent");
+        f.disconnect_provider = lookup<UiaDisconnectProviderFn>(uia, "UiaDisconnectProvider");
+        return f;
+    }();
+    return table;
+}
+
 }  // namespace win32

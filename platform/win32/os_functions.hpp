@@ -4,6 +4,9 @@
 // and every caller takes the fallback written next to the entry.
 #include <windows.h>
 
+// Declared in full by <uiautomationcore.h>, which only the accessibility bridge's files include.
+struct IRawElementProviderSimple;
+
 namespace win32 {
 
 // Declared here rather than taken from the SDK headers, which hide some of them behind
@@ -43,10 +46,34 @@ struct OsFunctions {
     // uxtheme export #132 (ShouldAppsUseDarkMode): absent counts as a light system theme.
     // SetWindowCompositionAttribute (user32): absent leaves the title bar light.
     // SetWindowTheme (uxtheme): absent leaves the default theme.
-    // UI Automation entry points (uiautomationcore): absent means no bridge answers WM_GETOBJECT.
+    // UI Automation entry points (uiautomationcore): see UiaFunctions below.
 };
 
 // The table, resolved on the first call; later calls return the same object.
 const OsFunctions& os_functions();
+
+using UiaReturnRawElementProviderFn = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM,
+                                                       IRawElementProviderSimple*);
+using UiaHostProviderFromHwndFn = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
+using UiaRaiseAutomationEventFn = HRESULT(WINAPI*)(IRawElementProviderSimple*, int event_id);
+using UiaDisconnectProviderFn = HRESULT(WINAPI*)(IRawElementProviderSimple*);
+
+// UI Automation (uiautomationcore.dll) in a table of its own, resolved on the first call: the
+// bridge asks for it at the first WM_GETOBJECT, so a run that no assistive client reaches never
+// loads the library.
+struct UiaFunctions {
+    // Windows 7+. Fallback for any of these three: no bridge answers WM_GETOBJECT.
+    UiaReturnRawElementProviderFn return_raw_element_provider = nullptr;
+    UiaHostProviderFromHwndFn host_provider_from_hwnd = nullptr;
+    UiaRaiseAutomationEventFn raise_automation_event = nullptr;
+    // Windows 8+. Fallback: providers are not disconnected when the window goes; they answer
+    // "element not available" from then on all the same.
+    UiaDisconnectProviderFn disconnect_provider = nullptr;
+
+    bool usable() const {
+        return return_raw_element_provider && host_provider_from_hwnd && raise_automation_event;
+    }
+};
+const UiaFunctions& uia_functions();
 
 }  // namespace win32

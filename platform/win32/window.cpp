@@ -107,6 +107,8 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
 }
 
 Win32Window::~Win32Window() {
+    // Providers handed to assistive clients are released while the window still exists.
+    access_bridge_.detach();
     // From here on the procedure must not reach this half-destroyed object.
     if (HWND hwnd = hwnd_.get()) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     gl_.reset();
@@ -129,6 +131,8 @@ LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wparam, LP
 }
 
 LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    // The accessibility bridge watches focus and the window's end, and takes its own messages.
+    if (access_bridge_.on_message(msg, wparam, lparam)) return 0;
     switch (msg) {
         case WM_PAINT:
             // The frame covers the whole client area, so validating all of it is all that
@@ -271,7 +275,7 @@ bool Win32Window::set_icon(runner::IconKind kind, std::span<const std::uint8_t> 
 }
 
 void Win32Window::attach_access_bridge() {
-    access_bridge_.attach(hwnd_.get());
+    access_bridge_.attach(hwnd_.get(), handler_);
 }
 
 void Win32Window::update_access_tree(const toolkit::AccessTree* tree) {

@@ -1,0 +1,155 @@
+// The bridge's life on the window thread: activation, trees, focus, actions and the window's end.
+#include <map>
+#include <utility>
+
+#include "win32/access_bridge.hpp"
+#include "win32/uia_api.hpp"
+#include "win32/uia_provider.hpp"
+#include "win32/uia_state.hpp"
+
+namespace win32 {
+
+namespace {
+
+// While another thread or process waits in SendMessage for the message being handled, the window
+// thread is in an input-synchronous call, in which COM refuses calls out of the process. Replying
+// first lets the sender go and makes such calls possible.
+void release_waiting_sender(LRESULT result) {
+    if ((InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_REPLIED)) == ISMEX_SEND)
+        ReplyMessage(result);
+}
+
+}  // namespace
+
+AccessBridge::~AccessBridge() {
+    detach();
+}
+
+void AccessBridge::attach(HWND hwnd, runner::EventHandler& handler, const UiaFunctions* uia) {
+    detach();
+    hwnd_ = hwnd;
+    handler_ = &handler;
+    uia_ = uia;
+    window_focused_ = GetFocus() == hwnd;  // on the window's own thread, where this is meaningful
+    action_message_ = RegisterWindowMessageW(L"VelomireAccessAction");
+}
+
+bool AccessBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    // Only the object identifiers UI Automation asks with; the rest (caret, scroll bars, ...)
+    // stay with the system's own handling.
+    const LONG object_id = static_cast<LONG>(lparam);
+    if (object_id != uia::root_object_id && object_id != OBJID_CLIENT && object_id < 0)
+        return false;
+    if (!hwnd_) return false;
+    if (!uia_) uia_ = &uia_functions();
+    if (!uia_->usable()) return false;
+
+    const bool first = !state_;
+    if (first)
+        state_ = std::make_shared<BridgeState>(hwnd_, *uia_, action_message_, window_focused_);
+    ComPtr<NodeProvider> root;
+    {
+        std::lock_guard lock(state_->mutex);
+        root = state_->provider_locked(state_->tree.root);
+    }
+    result = uia_->return_raw_element_provider(hwnd_, wparam, lparam, root->simple());
+    if (first) {
+        // The client has its placeholder root before the runner draws the frame that builds the
+        // first real tree.
+        release_waiting_sender(result);
+        handler_->access_tree_requested();
+    }
+    return true;
+}
+
+void AccessBridge::update(const toolkit::AccessTree* tree) {
+    if (!state_ || !tree) return;
+    bool activated = false, focus_moved = false, layout_changed = false, focused = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->hwnd) return;
+        // Most frames bring the same tree again (the spinner redraws all the time): no event.
+        if (state_->mode == BridgeMode::active && state_->tree == *tree) return;
+        activated = state_->mode == BridgeMode::placeholder;
+        focus_moved = state_->tree.focus != tree->focus;
+        layout_changed = state_->tree.root != tree->root || state_->tree.nodes != tree->nodes;
+        state_->tree = *tree;
+        state_->mode = BridgeMode::active;
+        focused = state_->window_focused;
+    }
+    // Events go out with the lock released: the system may call back into the providers.
+    if (activated) {
+        if (focused) raise(tree->focus, uia::focus_changed_event);
+        return;
+    }
+    if (focus_moved && focused) raise(tree->focus, uia::focus_changed_event);
+    if (layout_changed) raise(tree->root, uia::layout_invalidated_event);
+}
+
+bool AccessBridge::on_message(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+        case WM_SETFOCUS:
+        case WM_EXITMENULOOP:
+        case WM_EXITSIZEMOVE:
+            set_window_focus(true);
+            return false;
+        case WM_KILLFOCUS:
+        case WM_ENTERMENULOOP:
+        case WM_ENTERSIZEMOVE:
+            set_window_focus(false);
+            return false;
+        case WM_DESTROY:
+            detach();
+            return false;
+        default:
+            break;
+    }
+    if (msg != action_message_ || action_message_ == 0) return false;
+    // Posted by a provider on one of UI Automation's threads; now on the window's thread.
+    if (state_ && handler_)
+        handler_->access_action_requested(toolkit::AccessActionRequest{
+            static_cast<std::uint64_t>(wparam), static_cast<std::uint32_t>(lparam)});
+    return true;
+}
+
+void AccessBridge::detach() {
+    const HWND hwnd = std::exchange(hwnd_, nullptr);
+    handler_ = nullptr;
+    if (!hwnd || !state_) return;  // no client ever asked: nothing was handed out
+    std::map<toolkit::NodeId, ComPtr<NodeProvider>> providers;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->hwnd = nullptr;  // from here on every provider answers "not available"
+        state_->tree = {};
+        providers.swap(state_->providers);
+    }
+    // Both calls may reach client processes, which they cannot do from within a message another
+    // thread is waiting for.
+    release_waiting_sender(0);
+    uia_->return_raw_element_provider(hwnd, 0, 0, nullptr);
+    if (uia_->disconnect_provider)
+        for (auto& entry : providers)
+            uia_->disconnect_provider(entry.second->simple());
+    // Dropping these references also ends the providers' cycle with the state.
+    providers.clear();
+    state_.reset();
+}
+
+void AccessBridge::set_window_focus(bool focused) {
+    window_focused_ = focused;
+    if (!state_) return;
+    std::lock_guard lock(state_->mutex);
+    state_->window_focused = focused;
+}
+
+void AccessBridge::raise(toolkit::NodeId node, int event_id) {
+    ComPtr<NodeProvider> provider;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->hwnd || !state_->tree.find(node)) return;
+        provider = state_->provider_locked(node);
+    }
+    uia_->raise_automation_event(provider->simple(), event_id);
+}
+
+}  // namespace win32

@@ -1,6 +1,7 @@
 #include "win32/dpi.hpp"
 
 #include "win32/os_functions.hpp"
+#include "win32/window.hpp"
 
 namespace win32 {
 
@@ -59,6 +60,78 @@ SIZE outer_size_for_client(int width, int height, DWORD style, DWORD ex_style, U
           os.adjust_window_rect_ex_for_dpi(&r, style, FALSE, ex_style, dpi)))
         AdjustWindowRectEx(&r, style, FALSE, ex_style);
     return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace win32
+
+namespace win32 {
+
+namespace {
+PixelRect pixel_rect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+MonitorArea monitor_area(HMONITOR monitor) {
+    MonitorArea m;
+    m.id = monitor;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoW(monitor, &info)) m.area = pixel_rect(info.rcMonitor);
+    return m;
+}
+}  // namespace
+
+FrameInsets frame_insets(DWORD style, DWORD ex_style, UINT dpi) {
+    RECT r{0, 0, 0, 0};
+    const OsFunctions& os = os_functions();
+    if (!(os.adjust_window_rect_ex_for_dpi &&
+          os.adjust_window_rect_ex_for_dpi(&r, style, FALSE, ex_style, dpi)))
+        AdjustWindowRectEx(&r, style, FALSE, ex_style);
+    return {-r.left, -r.top, r.right, r.bottom};
+}
+
+void place_after_dpi_change(HWND hwnd, const RECT& suggested, runner::PixelSize client, UINT dpi,
+                            bool moving_or_sizing) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    const PixelRect hint = pixel_rect(suggested);
+    PixelRect outer = outer_rect_for_client(hint, frame_insets(style, ex_style, dpi), client);
+    if (moving_or_sizing) {
+        POINT cursor{};
+        if (GetCursorPos(&cursor)) outer = keep_cursor_in_place(outer, hint, cursor.x);
+    }
+    // The new size may reach onto a monitor of another DPI, which would send the window back and
+    // forth between the two; it is walked back onto the monitor the system moved it to.
+    const MonitorArea home = monitor_area(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL));
+    outer = walk_onto_monitor(outer, home, [](const PixelRect& r) {
+        const RECT rect{r.left, r.top, r.right, r.bottom};
+        return monitor_area(MonitorFromRect(&rect, MONITOR_DEFAULTTONULL));
+    });
+    SetWindowPos(hwnd, nullptr, outer.left, outer.top, outer.width(), outer.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace win32
+
+// The window's side of WM_DPICHANGED, kept beside the rest of the DPI handling.
+namespace win32 {
+
+void Win32Window::on_dpi_changed(HWND hwnd, UINT dpi, const RECT& suggested) {
+    // A DPI of 0 would make the scale factor 0 and every length in points infinite: such a
+    // message is ignored. The same DPI again changes nothing.
+    if (dpi == 0 || dpi == dpi_) return;
+    const double old_scale = static_cast<double>(dpi_) / default_dpi;
+    const double new_scale = static_cast<double>(dpi) / default_dpi;
+    dpi_ = dpi;
+    // This layer has no full-screen mode, so only a maximised window keeps its pixels.
+    const runner::PixelSize size =
+        client_size_after_dpi_change(client_size_, old_scale, new_scale, maximized_);
+    if (size != client_size_) maximized_ = false;
+    client_size_ = size;
+    // Reported before the window moves: the resize that follows draws a frame at once, and that
+    // frame must already be laid out at the new scale.
+    handler_.window_info_changed();
+    place_after_dpi_change(hwnd, suggested, size, dpi, moving_or_sizing_);
 }
 
 }  // namespace win32

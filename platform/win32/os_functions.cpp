@@ -31,6 +31,15 @@ OsFunctions resolve() {
     f.is_process_dpi_aware = lookup<IsProcessDPIAwareFn>(user32, "IsProcessDPIAware");
     f.adjust_window_rect_ex_for_dpi =
         lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
+
+    // Theme. uxtheme is kept loaded for the process's life; the names are the system's own, and
+    // the dark-mode query is exported by number only.
+    HMODULE uxtheme = LoadLibraryA("uxtheme.dll");
+    f.rtl_get_version = lookup<RtlGetVersionFn>(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
+    f.should_apps_use_dark_mode = lookup<ShouldAppsUseDarkModeFn>(uxtheme, MAKEINTRESOURCEA(132));
+    f.set_window_theme = lookup<SetWindowThemeFn>(uxtheme, "SetWindowTheme");
+    f.set_window_composition_attribute =
+        lookup<SetWindowCompositionAttributeFn>(user32, "SetWindowCompositionAttribute");
     return f;
 }
 

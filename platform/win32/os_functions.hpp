@@ -21,6 +21,17 @@ using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
 using IsProcessDPIAwareFn = BOOL(WINAPI*)();
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD style, BOOL menu, DWORD ex_style,
                                                  UINT dpi);
+// Theme. SetWindowCompositionAttribute's argument is undocumented, so declared here too.
+struct WindowCompositionAttributeData {
+    DWORD attribute;
+    void* data;
+    SIZE_T size;
+};
+// uxtheme's export #132 returns a C++ bool, one byte: only the low byte of the result counts.
+using ShouldAppsUseDarkModeFn = BOOLEAN(WINAPI*)();
+using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW* info);  // an NTSTATUS, 0 on success
+using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR app_name, LPCWSTR id_list);
+using SetWindowCompositionAttributeFn = BOOL(WINAPI*)(HWND, WindowCompositionAttributeData*);
 
 struct OsFunctions {
     // --- DPI (user32 unless noted) ---
@@ -41,11 +52,19 @@ struct OsFunctions {
     // Windows 10 1607+. Fallback: AdjustWindowRectEx, at the system's DPI.
     AdjustWindowRectExForDpiFn adjust_window_rect_ex_for_dpi = nullptr;
 
+    // --- Theme (see theme.cpp) ---
+    // ntdll. The real OS version, which GetVersionEx hides from programs without a manifest.
+    // Fallback: no dark title bar, the window's theme stays light.
+    RtlGetVersionFn rtl_get_version = nullptr;
+    // uxtheme.dll (loaded with LoadLibraryA), export #132 by ordinal, Windows 10 1809+: whether
+    // applications should use dark mode. Fallback (library or export missing): light.
+    ShouldAppsUseDarkModeFn should_apps_use_dark_mode = nullptr;
+    // uxtheme.dll, Vista+. Fallback: the title bar is left as the OS draws it; counts as light.
+    SetWindowThemeFn set_window_theme = nullptr;
+    // user32, undocumented. Fallback: the title bar is not switched; counts as light.
+    SetWindowCompositionAttributeFn set_window_composition_attribute = nullptr;
+
     // --- Later entries, each with its fallback, go here ---
-    // RtlGetVersion (ntdll): the real OS build, to gate the undocumented theme exports.
-    // uxtheme export #132 (ShouldAppsUseDarkMode): absent counts as a light system theme.
-    // SetWindowCompositionAttribute (user32): absent leaves the title bar light.
-    // SetWindowTheme (uxtheme): absent leaves the default theme.
     // UI Automation entry points (uiautomationcore): see UiaFunctions below.
 };
 

@@ -77,7 +77,6 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
         return common::Unexpected{window_error(last_error_text("RegisterClassExW"))};
 
     std::unique_ptr<Win32Window> w(new Win32Window(handler));
-    w->theme_ = initial_system_theme();
     const DWORD style = style_for(a);
     const DWORD ex_style = WS_EX_APPWINDOW;
     const runner::PixelSize size = a.inner_size.value_or(default_client_size);
@@ -96,7 +95,7 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     w->client_size_ = {static_cast<std::uint32_t>(client.right),
                        static_cast<std::uint32_t>(client.bottom)};
     if (a.drag_and_drop) DragAcceptFiles(hwnd, TRUE);
-    apply_window_theme(hwnd, w->theme_);
+    w->theme_.start(hwnd);
 
     w->dc_ = WindowDc(hwnd);
     if (!w->dc_) return common::Unexpected{window_error(last_error_text("GetDC"))};
@@ -179,17 +178,16 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             break;
         }
         case WM_SETTINGCHANGE: {
-            toolkit::Theme theme = theme_;
-            if (system_theme_changed(lparam, theme)) {
-                theme_ = theme;
-                apply_window_theme(hwnd, theme);
-                request_paint();
-            }
+            if (theme_.settings_changed(hwnd)) handler_.window_info_changed();
             break;
         }
         case WM_DPICHANGED:
-            // The new scale factor and size handling belongs in dpi.cpp; until then the system's
-            // default placement applies.
+            // Handled in dpi.cpp; lParam is the rectangle the system suggests.
+            on_dpi_changed(hwnd, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+            return 0;
+        case WM_ENTERSIZEMOVE:
+        case WM_EXITSIZEMOVE:
+            moving_or_sizing_ = msg == WM_ENTERSIZEMOVE;
             break;
         default:
             break;
@@ -218,7 +216,7 @@ runner::WindowInfo Win32Window::info() const {
     i.minimized = minimized_;
     i.maximized = maximized_;
     i.focused = focused_;
-    i.system_theme = theme_;
+    i.system_theme = theme_.system_theme();
     return i;
 }
 

@@ -11,6 +11,7 @@
 #include "win32/access_bridge.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
+#include "win32/theme.hpp"
 
 namespace win32 {
 
@@ -44,6 +45,7 @@ class Win32Window final : public runner::Window {
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     LRESULT handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     void on_drop_files(HDROP drop);
+    void on_dpi_changed(HWND hwnd, UINT dpi, const RECT& suggested);
 
     runner::EventHandler& handler_;
     UINT dpi_ = 96;
@@ -51,7 +53,9 @@ class Win32Window final : public runner::Window {
     bool minimized_ = false;
     bool maximized_ = false;
     bool focused_ = false;
-    toolkit::Theme theme_ = toolkit::Theme::light;
+    ThemeFollower theme_{system_theme_calls()};
+    // Between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: a DPI change then keeps the cursor's place.
+    bool moving_or_sizing_ = false;
     AccessBridge access_bridge_;
     // Destroyed last to first: the GL surface, the DC, the window, then the icons it showed.
     UniqueIcon big_icon_;

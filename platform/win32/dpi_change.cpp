@@ -1,0 +1,85 @@
+#include "win32/dpi_change.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace win32 {
+
+std::uint32_t rescaled_length(std::uint32_t pixels, double old_scale, double new_scale) {
+    const double scaled = std::round(static_cast<double>(pixels) / old_scale * new_scale);
+    // NaN (from a zero scale) fails both comparisons; it must not reach the conversion.
+    if (!(scaled > 0.0)) return 0;
+    constexpr double largest = std::numeric_limits<std::uint32_t>::max();
+    return scaled >= largest ? std::numeric_limits<std::uint32_t>::max()
+                             : static_cast<std::uint32_t>(scaled);
+}
+
+runner::PixelSize client_size_after_dpi_change(runner::PixelSize old_size, double old_scale,
+                                               double new_scale, bool keep_pixels) {
+    if (keep_pixels) return old_size;
+    return {rescaled_length(old_size.width, old_scale, new_scale),
+            rescaled_length(old_size.height, old_scale, new_scale)};
+}
+
+PixelRect outer_rect_for_client(const PixelRect& suggested, const FrameInsets& frame,
+                                runner::PixelSize client) {
+    // 64-bit on the way, then clamped: a huge client must not wrap around to a negative width.
+    auto edge = [](std::int64_t v) {
+        constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+        return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
+    };
+    PixelRect r;
+    r.left = suggested.left;
+    r.top = suggested.top;
+    r.right = edge(std::int64_t{suggested.left} + frame.left + client.width + frame.right);
+    r.bottom = edge(std::int64_t{suggested.top} + frame.top + client.height + frame.bottom);
+    return r;
+}
+
+PixelRect keep_cursor_in_place(const PixelRect& outer, const PixelRect& suggested,
+                               std::int32_t cursor_x) {
+    if (suggested.width() == 0) return outer;  // no relative position to keep
+    const double ratio =
+        static_cast<double>(cursor_x - suggested.left) / static_cast<double>(suggested.width());
+    // Cut towards zero, as the conversion to an integer does.
+    const auto offset = static_cast<std::int32_t>(ratio * outer.width());
+    PixelRect r = outer;
+    r.left = cursor_x - offset;
+    r.right = r.left + outer.width();
+    return r;
+}
+
+PixelStep step_towards(const PixelRect& other, const PixelRect& home) {
+    PixelStep s;
+    if (other.left == home.right)
+        s.dx = -1;
+    else if (other.right == home.left)
+        s.dx = 1;
+    if (other.bottom == home.top)
+        s.dy = 1;
+    else if (other.top == home.bottom)
+        s.dy = -1;
+    return s;
+}
+
+PixelRect walk_onto_monitor(PixelRect outer, const MonitorArea& home,
+                            const std::function<MonitorArea(const PixelRect&)>& monitor_of) {
+    const std::int64_t limit = std::int64_t{home.area.width()} + home.area.height();
+    for (std::int64_t i = 0; i < limit; ++i) {
+        const MonitorArea now = monitor_of(outer);
+        if (now.id == home.id) break;
+        // Off every monitor there is no edge to walk along.
+        if (!now.id) break;
+        const PixelStep s = step_towards(now.area, home.area);
+        // Neither edge touches: no step would ever bring it closer.
+        if (s.dx == 0 && s.dy == 0) break;
+        outer.left += s.dx;
+        outer.right += s.dx;
+        outer.top += s.dy;
+        outer.bottom += s.dy;
+    }
+    return outer;
+}
+
+}  // namespace win32

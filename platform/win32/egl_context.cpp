@@ -209,7 +209,7 @@ GlSurfaceResult create_egl_surface(HWND hwnd, HDC dc, const runner::GlRequest& r
         library.reset(LoadLibraryW(name));
         if (library) break;
         if (!why.empty()) why += "; ";
-        why += last_error_text("LoadLibraryW(" + utf8_from_wide(name) + ")");
+        why += last_error_text("LoadLibraryW(" + utf8_from_wide(name) + ")", name);
     }
     const auto no_config = [&](std::string details) {
         return common::Unexpected{

@@ -23,19 +23,31 @@ std::string utf8_from_wide(std::wstring_view text) {
     return out;
 }
 
-std::string system_error_text(DWORD code) {
+std::string system_error_text(DWORD code, std::wstring_view subject) {
     wchar_t buffer[512];
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             code, 0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
+    DWORD n = 0;
+    if (subject.empty()) {
+        n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           code, 0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
+    } else {
+        // Every insert a message may name (%1 to %9) gets the subject.
+        const std::wstring text(subject);
+        DWORD_PTR inserts[9];
+        for (DWORD_PTR& insert : inserts)
+            insert = reinterpret_cast<DWORD_PTR>(text.c_str());
+        n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr,
+                           code, 0, buffer, static_cast<DWORD>(std::size(buffer)),
+                           reinterpret_cast<va_list*>(inserts));
+    }
     while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' '))
         --n;
-    std::string text = n > 0 ? utf8_from_wide({buffer, n}) : std::string("unknown error");
-    return text + " (" + std::to_string(code) + ")";
+    std::string message = n > 0 ? utf8_from_wide({buffer, n}) : std::string("unknown error");
+    return message + " (" + std::to_string(code) + ")";
 }
 
-std::string last_error_text(std::string_view call) {
+std::string last_error_text(std::string_view call, std::wstring_view subject) {
     const DWORD code = GetLastError();
-    return std::string(call) + " failed: " + system_error_text(code);
+    return std::string(call) + " failed: " + system_error_text(code, subject);
 }
 
 }  // namespace win32

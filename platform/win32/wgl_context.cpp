@@ -177,7 +177,7 @@ GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request) {
     UniqueModule library(LoadLibraryW(name.c_str()));
     if (!library)
         return common::Unexpected{no_configuration(
-            request, last_error_text("LoadLibraryW(" + utf8_from_wide(name) + ")"))};
+            request, last_error_text("LoadLibraryW(" + utf8_from_wide(name) + ")", name))};
 
     Wgl wgl;
     HMODULE m = library.get();

@@ -3,29 +3,12 @@
 // replaceable global operator new, so the fakes here are quiet ones that allocate nothing either.
 #include <gtest/gtest.h>
 
+#include "common/testing/allocation_counter.hpp"
+
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <mutex>
-#include <new>
 
 #include "runner/runner.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace runner {
 namespace {
@@ -137,10 +120,10 @@ TEST(FrameAllocation, NoneInTheRunnerOnceBuffersHaveGrown) {
         frame_with_input();  // warm-up: buffers grow here
 
     const int frames_before = app->frames;
-    const long before = allocations.load();
+    const long before = common::testing::allocation_count.load();
     for (int i = 0; i < 500; ++i)
         frame_with_input();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(common::testing::allocation_count.load() - before, 0);
     EXPECT_EQ(app->frames - frames_before, 500);
 }
 

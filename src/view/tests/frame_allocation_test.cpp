@@ -2,28 +2,10 @@
 // Every allocation in this executable is counted through the replaceable global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "common/testing/allocation_counter.hpp"
 
 #include "toolkit/context.hpp"
 #include "view/spinner_view.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -48,11 +30,12 @@ TEST(FrameAllocation, NoneOnceBuffersHaveGrown) {
         for (int i = 0; i < 3; ++i)
             frame(i * 0.016);  // warm-up: buffers grow here
 
-        const long before = allocations.load();
+        const long before = common::testing::allocation_count.load();
         std::size_t indices = 0;
         for (int i = 0; i < 500; ++i)
             indices += frame(1.0 + i * 0.016);
-        EXPECT_EQ(allocations.load() - before, 0) << "accessibility " << accessibility;
+        EXPECT_EQ(common::testing::allocation_count.load() - before, 0)
+            << "accessibility " << accessibility;
         EXPECT_GT(indices, 0u);
     }
 }

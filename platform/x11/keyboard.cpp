@@ -27,7 +27,7 @@ Keyboard::Keyboard(Display* display) : display_(display) {
                          XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
         return;
     device_id_ = xkb_x11_get_core_keyboard_device_id(xcb);
-    load_keymap();
+    // The keymap itself is loaded at the first key, off the path to the first frame.
 }
 
 Keyboard::~Keyboard() {
@@ -58,12 +58,15 @@ bool Keyboard::handle_xkb_event(const XEvent& event) {
     XkbEvent xkb;
     static_assert(sizeof xkb >= sizeof event);
     xkb.core = event;
-    // setxkbmap sends a few of these; reloading is cheap, so each one reloads.
-    if (xkb.any.xkb_type == XkbNewKeyboardNotify || xkb.any.xkb_type == XkbMapNotify) load_keymap();
+    // setxkbmap sends a few of these; reloading is cheap, so each one reloads (once a first key
+    // has made a keymap necessary at all).
+    if ((xkb.any.xkb_type == XkbNewKeyboardNotify || xkb.any.xkb_type == XkbMapNotify) && keymap_)
+        load_keymap();
     return true;
 }
 
 std::optional<toolkit::KeyEvent> Keyboard::translate(const XKeyEvent& event) {
+    if (!keymap_) load_keymap();
     if (!state_ || event.keycode >= down_.size()) return std::nullopt;
     const bool pressed = event.type == KeyPress;
     const bool repeat = pressed && down_.test(event.keycode);

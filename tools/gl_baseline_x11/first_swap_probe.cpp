@@ -1,0 +1,82 @@
+// A measuring probe, preloaded into the program under test (LD_PRELOAD): it times the first frame
+// presented from the moment the program was started, then lets a fixed number of frames run flat
+// out and reports their CPU time and the peak memory, and ends the process. The same probe serves
+// every program compared, whether it presents through eglSwapBuffers or glfwSwapBuffers.
+//
+//   PROBE_T0=<start time, CLOCK_REALTIME seconds> PROBE_FRAMES=<n>
+//   LD_PRELOAD=.../libfirst_swap_probe.so program
+//
+// Prints one line to standard error:
+//   first_frame_ms=F frames=N cpu_ms_per_frame=C peak_rss_kib=R
+#include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+double now_realtime() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto s = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+long frames = 0;
+double first_frame_ms = 0.0;
+double cpu_at_first = 0.0;
+
+// Called after each presented frame.
+void presented() {
+    ++frames;
+    if (frames == 1) {
+        const char* t0 = std::getenv("PROBE_T0");
+        first_frame_ms = t0 ? (now_realtime() - std::atof(t0)) * 1000.0 : 0.0;
+        cpu_at_first = cpu_seconds();
+        return;
+    }
+    const char* wanted = std::getenv("PROBE_FRAMES");
+    const long limit = wanted ? std::atol(wanted) : 1000;
+    if (frames < limit + 1) return;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double per_frame_ms =
+        (cpu_seconds() - cpu_at_first) * 1000.0 / static_cast<double>(limit);
+    std::fprintf(stderr, "first_frame_ms=%.1f frames=%ld cpu_ms_per_frame=%.3f peak_rss_kib=%ld\n",
+                 first_frame_ms, limit, per_frame_ms, usage.ru_maxrss);
+    _exit(0);
+}
+
+template <class Fn>
+Fn next(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+unsigned eglSwapBuffers(void* display, void* surface) {
+    static auto real = next<unsigned (*)(void*, void*)>("eglSwapBuffers");
+    const unsigned ok = real(display, surface);
+    presented();
+    return ok;
+}
+
+void glfwSwapBuffers(void* window) {
+    static auto real = next<void (*)(void*)>("glfwSwapBuffers");
+    real(window);
+    presented();
+}
+}

@@ -92,4 +92,36 @@ hit = frame.queryComponent().getAccessibleAtPoint(fx + 20, fy + 20, pyatspi.DESK
 check("the progress bar is what lies at a point inside the slot",
       hit is not None and hit.getRole() == pyatspi.ROLE_PROGRESS_BAR)
 check("a client asking the bar to take focus gets no", not bar.queryComponent().grabFocus())
+
+# Events: none while the tree stays the same (the spinner keeps frames coming all the time), and
+# bounds-changed once a resize has moved the bar.
+from gi.repository import GLib  # noqa: E402
+
+events = []
+
+
+def on_event(event):
+    try:
+        if event.source.getApplication().name == "Velomire":
+            events.append(event.type)
+    except Exception:  # an object that went away meanwhile
+        pass
+
+
+def listen(seconds, action=None):
+    events.clear()
+    if action:
+        GLib.timeout_add(100, lambda: action() and False)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    return list(events)
+
+
+pyatspi.Registry.registerEventListener(on_event, "object:bounds-changed",
+                                       "object:children-changed")
+steady = listen(1.5)
+check("no events while the tree stays the same (got %s)" % steady, steady == [])
+resized = listen(1.5, lambda: subprocess.run(["xdotool", "windowsize", wid, "700", "500"]))
+check("a resize raises bounds-changed on the bar (got %s)" % resized,
+      any(str(t).startswith("object:bounds-changed") for t in resized))
 sys.exit(1 if failures else 0)

@@ -1,0 +1,238 @@
+// A UI Automation client for the end-to-end tests: it finds the "Velomire" window from another
+// process and reads it through the flat Uia* API (Wine has no COM client interfaces).
+//   uia_client first          the window element at once, as a screen reader first meets it
+//   uia_client tree SECONDS   the window's one child, once it is there (waits up to SECONDS)
+//   uia_client hammer COUNT   COUNT rounds of queries: navigate to the child, read properties
+// Prints one line per finding ("key=value ..."); the exit status is 0 when every call succeeded.
+#include <windows.h>
+// After windows.h, which they need.
+#include <ole2.h>
+#include <uiautomationclient.h>
+#include <uiautomationcore.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// The flat client API, which MinGW-w64 10 does not declare.
+extern "C" {
+DECLARE_HANDLE(HUIANODE);
+struct UiaCondition {
+    int ConditionType;  // 0: true, matches every element
+};
+struct UiaCacheRequest {
+    UiaCondition* pViewCondition;
+    int Scope;  // 1: the element itself
+    PROPERTYID* pProperties;
+    int cProperties;
+    PATTERNID* pPatterns;
+    int cPatterns;
+    int automationElementMode;  // 1: full
+};
+HRESULT WINAPI UiaNodeFromHandle(HWND hwnd, HUIANODE* node);
+BOOL WINAPI UiaNodeRelease(HUIANODE node);
+HRESULT WINAPI UiaGetPropertyValue(HUIANODE node, PROPERTYID id, VARIANT* value);
+HRESULT WINAPI UiaNavigate(HUIANODE node, NavigateDirection direction, UiaCondition* condition,
+                           UiaCacheRequest* request, SAFEARRAY** found, BSTR* tree_structure);
+HRESULT WINAPI UiaHUiaNodeFromVariant(VARIANT* value, HUIANODE* node);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Node {
+    HUIANODE h = nullptr;
+    Node() = default;
+    explicit Node(HUIANODE n) : h(n) {}
+    ~Node() {
+        if (h) UiaNodeRelease(h);
+    }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    Node(Node&& o) noexcept : h(o.h) { o.h = nullptr; }
+    Node& operator=(Node&& o) noexcept {
+        if (this != &o) {
+            if (h) UiaNodeRelease(h);
+            h = o.h;
+            o.h = nullptr;
+        }
+        return *this;
+    }
+};
+
+HWND find_window() {
+    for (int i = 0; i < 200; ++i) {
+        if (HWND h = FindWindowW(nullptr, L"Velomire")) return h;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+std::string utf8(const wchar_t* s, int n) {
+    std::string out;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, s, n, nullptr, 0, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(size));
+    WideCharToMultiByte(CP_UTF8, 0, s, n, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// A property as text: the string for names, the number for control types; "?" when not read.
+std::string property(HUIANODE node, PROPERTYID id, HRESULT& hr) {
+    VARIANT v;
+    VariantInit(&v);
+    hr = UiaGetPropertyValue(node, id, &v);
+    std::string text = "?";
+    if (SUCCEEDED(hr) && v.vt == VT_BSTR)
+        text = utf8(v.bstrVal, static_cast<int>(SysStringLen(v.bstrVal)));
+    else if (SUCCEEDED(hr) && v.vt == VT_I4)
+        text = std::to_string(v.lVal);
+    else if (SUCCEEDED(hr))
+        text = "vt" + std::to_string(v.vt);
+    VariantClear(&v);
+    return text;
+}
+
+// The first node in `direction` from `node`, or none; hr says whether the call itself worked.
+Node navigate(HUIANODE node, NavigateDirection direction, HRESULT& hr) {
+    UiaCondition any{0};
+    PROPERTYID props[] = {UIA_ControlTypePropertyId};
+    UiaCacheRequest request{&any, 1, props, 1, nullptr, 0, 1};
+    SAFEARRAY* found = nullptr;
+    BSTR structure = nullptr;
+    hr = UiaNavigate(node, direction, &any, &request, &found, &structure);
+    Node result;
+    if (SUCCEEDED(hr) && found) {
+        LONG index[2] = {0, 0};
+        VARIANT v;
+        VariantInit(&v);
+        if (SUCCEEDED(SafeArrayGetElement(found, index, &v))) {
+            HUIANODE h = nullptr;
+            if (SUCCEEDED(UiaHUiaNodeFromVariant(&v, &h))) result.h = h;
+            // The array keeps its own reference to the node; ours is released with `result`.
+        }
+        VariantClear(&v);
+        SafeArrayDestroy(found);
+    }
+    SysFreeString(structure);
+    return result;
+}
+
+int first(HWND hwnd) {
+    HUIANODE h = nullptr;
+    const auto t0 = Clock::now();
+    const HRESULT hr = UiaNodeFromHandle(hwnd, &h);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
+    if (FAILED(hr) || !h) {
+        std::printf("error=UiaNodeFromHandle hr=0x%08lx\n", static_cast<unsigned long>(hr));
+        return 1;
+    }
+    Node window(h);
+    HRESULT h1 = S_OK, h2 = S_OK;
+    const std::string name = property(h, UIA_NamePropertyId, h1);
+    const std::string type = property(h, UIA_ControlTypePropertyId, h2);
+    std::printf("window name=%s control_type=%s ms=%lld\n", name.c_str(), type.c_str(),
+                static_cast<long long>(ms.count()));
+    return SUCCEEDED(h1) && SUCCEEDED(h2) ? 0 : 1;
+}
+
+int tree(HWND hwnd, double seconds) {
+    HUIANODE h = nullptr;
+    if (FAILED(UiaNodeFromHandle(hwnd, &h)) || !h) {
+        std::printf("error=UiaNodeFromHandle\n");
+        return 1;
+    }
+    Node window(h);
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    HRESULT hr = S_OK;
+    Node child;
+    while (!(child = navigate(h, NavigateDirection_FirstChild, hr)).h && SUCCEEDED(hr) &&
+           Clock::now() < deadline)
+        Sleep(20);
+    if (!child.h) {
+        std::printf("error=no child hr=0x%08lx\n", static_cast<unsigned long>(hr));
+        return 1;
+    }
+    HRESULT h1 = S_OK, h2 = S_OK, h3 = S_OK, h4 = S_OK;
+    const std::string type = property(child.h, UIA_ControlTypePropertyId, h1);
+    const std::string name = property(child.h, UIA_NamePropertyId, h2);
+    const bool has_children = navigate(child.h, NavigateDirection_FirstChild, h3).h != nullptr;
+    const bool has_sibling = navigate(child.h, NavigateDirection_NextSibling, h4).h != nullptr;
+    std::printf("child control_type=%s name=[%s] children=%d next_sibling=%d\n", type.c_str(),
+                name.c_str(), has_children ? 1 : 0, has_sibling ? 1 : 0);
+    return SUCCEEDED(h1) && SUCCEEDED(h2) && SUCCEEDED(h3) && SUCCEEDED(h4) ? 0 : 1;
+}
+
+int hammer(HWND hwnd, int rounds) {
+    int failures = 0, queries = 0;
+    HRESULT first_failure = S_OK;
+    const auto count = [&](HRESULT hr, bool found = true) {
+        ++queries;
+        if (SUCCEEDED(hr) && found) return true;
+        if (failures++ == 0) first_failure = FAILED(hr) ? hr : E_FAIL;
+        if (failures < 10)
+            std::fprintf(stderr, "query %d failed: 0x%08lx\n", queries,
+                         static_cast<unsigned long>(hr));
+        return false;
+    };
+    const auto t0 = Clock::now();
+    Node window, child;
+    for (int i = 0; i < rounds; ++i) {
+        HRESULT hr = S_OK;
+        // The window's element once, a fresh walk to the child now and then, and property
+        // reads on the elements held in between. (Asking the window again and again while
+        // releasing earlier elements can hang Wine 8's own client side, whatever the program
+        // does: each run of this client asks once.)
+        if (i == 0) {
+            child = Node();
+            window = Node();
+            HUIANODE h = nullptr;
+            hr = UiaNodeFromHandle(hwnd, &h);
+            window.h = h;
+            if (!count(hr, h != nullptr)) continue;
+        }
+        if (i % 20 == 0 || !child.h) {
+            child = navigate(window.h, NavigateDirection_FirstChild, hr);
+            if (!count(hr, child.h != nullptr)) continue;
+        }
+        property(window.h, UIA_NamePropertyId, hr);
+        count(hr);
+        property(window.h, UIA_ControlTypePropertyId, hr);
+        count(hr);
+        property(child.h, UIA_ControlTypePropertyId, hr);
+        count(hr);
+        property(child.h, UIA_NamePropertyId, hr);
+        count(hr);
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
+    std::printf("hammer queries=%d failures=%d first_failure=0x%08lx ms=%lld\n", queries, failures,
+                static_cast<unsigned long>(first_failure), static_cast<long long>(ms.count()));
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: uia_client first | tree SECONDS | hammer COUNT\n");
+        return 2;
+    }
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    HWND hwnd = find_window();
+    if (!hwnd) {
+        std::printf("error=no window titled Velomire\n");
+        return 1;
+    }
+    int status = 2;
+    if (std::strcmp(argv[1], "first") == 0)
+        status = first(hwnd);
+    else if (std::strcmp(argv[1], "tree") == 0 && argc > 2)
+        status = tree(hwnd, std::atof(argv[2]));
+    else if (std::strcmp(argv[1], "hammer") == 0 && argc > 2)
+        status = hammer(hwnd, std::atoi(argv[2]));
+    std::fflush(stdout);
+    CoUninitialize();
+    return status;
+}

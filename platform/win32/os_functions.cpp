@@ -57,8 +57,10 @@ const UiaFunctions& uia_functions() {
         UiaFunctions f;
         f.return_raw_element_provider =
             lookup<UiaReturnRawElementProviderFn>(uia, "UiaReturnRawElementProvider");
-        f.host_provider_from_hwnd = lookup<UiaHostProviderFromHwndFn>(uia, "UiaHostProviderFromHwnd");
-        f.raise_automation_event = lookup<UiaRaiseAutomationEventFn>(uia, "UiaRaiseAutomationEvent");
+        f.host_provider_from_hwnd =
+            lookup<UiaHostProviderFromHwndFn>(uia, "UiaHostProviderFromHwnd");
+        f.raise_automation_event =
+            lookup<UiaRaiseAutomationEventFn>(uia, "UiaRaiseAutomationEvent");
         f.disconnect_provider = lookup<UiaDisconnectProviderFn>(uia, "UiaDisconnectProvider");
         return f;
     }();

@@ -3,23 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 namespace x11 {
-
-namespace {
-// Set once the loop has ended; read by posting threads.
-std::atomic<bool> closed_for_posting{false};
-}  // namespace
 
 WakePipe::WakePipe() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
     read_fd_ = fds[0];
     write_fd_ = fds[1];
-    closed_for_posting.store(false);
 }
 
 WakePipe::~WakePipe() {
@@ -29,11 +22,11 @@ WakePipe::~WakePipe() {
 }
 
 void WakePipe::close_for_posting() {
-    closed_for_posting.store(true);
+    closed_.store(true);
 }
 
 void WakePipe::post(const toolkit::RepaintRequest& request) {
-    if (write_fd_ < 0 || closed_for_posting.load()) return;
+    if (write_fd_ < 0 || closed_.load()) return;
     // Writes of fewer than PIPE_BUF bytes are atomic, so requests from several threads never
     // interleave.
     unsigned char bytes[sizeof request];

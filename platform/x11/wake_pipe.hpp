@@ -1,7 +1,7 @@
 #pragma once
 // Repaint requests from any thread, handed to the event loop through a pipe: writing wakes the
 // loop's poll, and each request travels as its own bytes, so posting allocates nothing.
-#include <functional>
+#include <atomic>
 
 #include "toolkit/output.hpp"
 
@@ -34,6 +34,7 @@ class WakePipe {
 
     int read_fd_ = -1;
     int write_fd_ = -1;
+    std::atomic<bool> closed_{false};  // set once the loop has ended; read by posting threads
 };
 
 }  // namespace x11

@@ -1,5 +1,9 @@
 #include "x11/x_errors.hpp"
 
+#include <cstdlib>
+
+#include "runner/error.hpp"
+
 namespace x11 {
 
 namespace {
@@ -12,10 +16,19 @@ int record_error(Display*, XErrorEvent* event) {
     return 0;
 }
 
+// Xlib ends the process once this returns, and by default prints several lines first; the user
+// gets the program's one error line and status 1 instead.
+int connection_lost(Display*) {
+    runner::write_error_line(
+        {runner::ErrorKind::event_loop, "the connection to the X server was lost"});
+    std::_Exit(1);
+}
+
 }  // namespace
 
 void install_error_handler() {
     XSetErrorHandler(&record_error);
+    XSetIOErrorHandler(&connection_lost);
 }
 
 XErrorTrap::XErrorTrap(Display* display) : display_(display) {

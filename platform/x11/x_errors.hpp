@@ -7,7 +7,8 @@
 
 namespace x11 {
 
-// Installs the recording handler for the whole process (Xlib keeps a single one).
+// Installs the recording handler for the whole process (Xlib keeps a single one), and makes a lost
+// connection end the process with the runner's error line and status 1.
 void install_error_handler();
 
 // Catches the errors of the requests made while it lives.

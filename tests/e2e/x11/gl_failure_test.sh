@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runner errors become one line on standard error and exit status 1, and the window is never
-# shown: no display at all, no OpenGL interface (neither EGL nor GLX), OpenGL below 2.0.
+# shown: no display at all, no OpenGL interface (neither EGL nor GLX), OpenGL below 2.0; and a
+# display that goes away while the program runs.
 # Run with session.sh --no-glx, so that the display offers no GLX.
 . "$(dirname "$0")/lib.sh"
 
@@ -29,5 +30,21 @@ expect_error "OpenGL 1.4" '^Error: painter error \(.*\)$' MESA_GL_VERSION_OVERRI
 
 expect_error "no display" '^Error: event loop error \(XOpenDisplay: cannot open display ":99999"\)$' \
     DISPLAY=:99999
+
+# The X server goes away under the running program: the same one line and status 1.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display2" \
+    >"$work/xvfb2.log" 2>&1 &
+xvfb2=$!
+for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.05; done
+DISPLAY=":$(head -1 "$work/display2")" "$VELOMIRE" 2>"$work/stderr" &
+app=$!
+sleep 1.5
+kill "$xvfb2"
+wait "$xvfb2" 2>/dev/null
+status=0
+wait "$app" || status=$?
+check "server gone: exit status 1 (got $status)" [ "$status" -eq 1 ]
+check "server gone: one error line (got '$(cat "$work/stderr")')" \
+    [ "$(cat "$work/stderr")" = "Error: event loop error (the connection to the X server was lost)" ]
 
 finish

@@ -76,5 +76,16 @@ wait_for_panel() {
     echo "$s"
 }
 
+# Waits until the window shows size $1 (WxH) and panel colour $2; prints the last summary.
+wait_for_view() {
+    local s
+    for _ in $(seq 40); do
+        s=$(summary)
+        [ "$(echo "$s" | field width)x$(echo "$s" | field height) $(echo "$s" | field panel)" = "$1 $2" ] && break
+        sleep 0.1
+    done
+    echo "$s"
+}
+
 # Whether radius $1 is within $3 pixels of $2.
 near() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else 1)"; }

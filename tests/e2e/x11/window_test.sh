@@ -24,11 +24,19 @@ check "_NET_WM_PID is the process id" \
 
 # Resizing draws at the new size at once.
 xdotool windowsize "$wid" 640 480
-sleep 0.3
-s=$(summary)
+s=$(wait_for_view 640x480 27,27,27)
 check "resized client is 640x480 ($(echo "$s" | field width)x$(echo "$s" | field height))" \
     [ "$(echo "$s" | field width)x$(echo "$s" | field height)" = "640x480" ]
 check "panel still exact after resize" [ "$(echo "$s" | field panel)" = "27,27,27" ]
+
+# Minimised and restored: the program keeps running and shows the panel as before.
+xdotool windowminimize "$wid"
+sleep 0.5
+check "still running while minimised" kill -0 "$app_pid"
+wmctrl -i -a "$wid"
+s=$(wait_for_view 640x480 27,27,27)
+check "restored at 640x480 with the exact panel ($(echo "$s" | field panel))" \
+    [ "$(echo "$s" | field width)x$(echo "$s" | field height) $(echo "$s" | field panel)" = "640x480 27,27,27" ]
 
 close_app_expecting_success
 

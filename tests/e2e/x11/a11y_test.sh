@@ -5,7 +5,26 @@
 
 echo 'Xft.dpi: 144' | xrdb -merge
 start_app
+# Until a client asks, no tree is built: the first tree announces its progress bar with
+# ChildrenChanged on the frame, and nothing of the kind is heard while only the registry knows
+# the program.
+address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.a11y.Bus.GetAddress | sed -n "s/^('\(.*\)',)$/\1/p")
+monitor() {
+    timeout "$1" dbus-monitor --address "$address" \
+        "type='signal',interface='org.a11y.atspi.Event.Object',member='ChildrenChanged'" \
+        2>/dev/null | grep -c "path=/org/a11y/atspi/accessible/[0-9]*;.*member=ChildrenChanged"
+}
+# (The registry's own ChildrenChanged, for the program joining the desktop, comes from .../root.)
+before=$(monitor 1.5)
+check "no tree before a client asks (ChildrenChanged from our frame: $before)" [ "$before" -eq 0 ]
+monitor 4 >"$work/after" &
+monitor_pid=$!
+sleep 0.3
 if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
+wait "$monitor_pid"
+check "the first tree announced its child ($(cat "$work/after") ChildrenChanged)" \
+    [ "$(cat "$work/after")" -ge 1 ]
 close_app_expecting_success
 
 echo 'Xft.dpi: 96' | xrdb -merge

@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <poll.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>

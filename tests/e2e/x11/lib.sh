@@ -1,4 +1,4 @@
-# Helpers for the X11 end-to-end tests; sourced by each test, which runs inside session.sh.
+# What the X11 end-to-end tests share; sourced by each test, which runs inside session.sh.
 # The program under test is $VELOMIRE (set by ctest).
 set -u
 : "${VELOMIRE:?VELOMIRE must name the program under test}"

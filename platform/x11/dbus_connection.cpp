@@ -40,7 +40,8 @@ DbusConnection::~DbusConnection() {
 
 void DbusConnection::close() {
     if (!bus_) return;
-    sd_bus_flush_close_unref(bus_);
+    // No flush: a peer that stopped reading must not hold the program up, not even at exit.
+    sd_bus_close_unref(bus_);
     bus_ = nullptr;
 }
 

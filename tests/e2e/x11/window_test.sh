@@ -8,7 +8,7 @@ start_app --unknown-option -x 42
 check "title is Velomire" [ "$(xdotool getwindowname "$wid")" = "Velomire" ]
 check "client area is 800x600 (got $(client_size))" [ "$(client_size)" = "800x600" ]
 
-s=$(summary)
+s=$(wait_for_view 800x600 27,27,27)
 echo "screen: $s"
 check "dark panel 27,27,27 with no portal" [ "$(echo "$s" | field panel)" = "27,27,27" ]
 check "white arc 255,255,255" [ "$(echo "$s" | field arc)" = "255,255,255" ]
@@ -48,7 +48,7 @@ close_app_expecting_success
 
 # Without EGL, GLX serves: the same window and the same exact colours.
 __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json start_app
-s=$(summary)
+s=$(wait_for_view 800x600 27,27,27)
 check "GLX fallback: 800x600 ($(client_size))" [ "$(client_size)" = "800x600" ]
 check "GLX fallback: panel 27,27,27 ($(echo "$s" | field panel))" [ "$(echo "$s" | field panel)" = "27,27,27" ]
 check "GLX fallback: arc 255,255,255 ($(echo "$s" | field arc))" [ "$(echo "$s" | field arc)" = "255,255,255" ]

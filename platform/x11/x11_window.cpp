@@ -184,6 +184,8 @@ bool X11Window::thread_has_active_window() const {
     return shown_;
 }
 
+// X has no system icon metrics; docks and task switchers pick the nearest of the sizes offered,
+// and 64 and 32 pixels serve both without shipping the 512-pixel image.
 runner::IconSizes X11Window::icon_sizes() const {
     return {64, 32};
 }

@@ -2,9 +2,9 @@
 // The UI Automation bridge of one window: it answers WM_GETOBJECT with the providers of the
 // window's accessibility tree and receives every frame's tree.
 //
-// Inactive from creation; the first WM_GETOBJECT it takes asks the runner for trees and is
-// answered at once with a placeholder root; the first real tree makes it active. All of it runs
-// on the window's thread; the providers it hands out run on UI Automation's threads and read
+// Inactive from creation; the first WM_GETOBJECT it takes is answered at once with a placeholder
+// root and posts the runner a first-tree request; the first real tree makes it active. All of it
+// runs on the window's thread; the providers it hands out run on UI Automation's threads and read
 // only the shared state (uia_state.hpp).
 #include <windows.h>
 
@@ -33,7 +33,8 @@ class AccessBridge {
     // WM_GETOBJECT: false leaves the message to DefWindowProc.
     bool on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result);
     // Every message of the window, before the window handles it: focus, menu and move loops, the
-    // window's end, and the bridge's own action messages, for which it returns true.
+    // window's end, and the bridge's own posted messages (first-tree and action requests), for
+    // which it returns true.
     bool on_message(UINT msg, WPARAM wparam, LPARAM lparam);
     // Releases every provider the platform's way; they answer "not available" from then on. Also
     // run by WM_DESTROY and by the destructor; later calls do nothing.
@@ -47,6 +48,7 @@ class AccessBridge {
     runner::EventHandler* handler_ = nullptr;
     const UiaFunctions* uia_ = nullptr;
     UINT action_message_ = 0;
+    UINT tree_request_message_ = 0;
     bool window_focused_ = false;
     std::shared_ptr<BridgeState> state_;
 };

@@ -32,6 +32,7 @@ void AccessBridge::attach(HWND hwnd, runner::EventHandler& handler, const UiaFun
     uia_ = uia;
     window_focused_ = GetFocus() == hwnd;  // on the window's own thread, where this is meaningful
     action_message_ = RegisterWindowMessageW(L"VelomireAccessAction");
+    tree_request_message_ = RegisterWindowMessageW(L"VelomireAccessTreeRequest");
 }
 
 bool AccessBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
@@ -53,12 +54,10 @@ bool AccessBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) 
         root = state_->provider_locked(state_->tree.root);
     }
     result = uia_->return_raw_element_provider(hwnd_, wparam, lparam, root->simple());
-    if (first) {
-        // The client has its placeholder root before the runner draws the frame that builds the
-        // first real tree.
-        release_waiting_sender(result);
-        handler_->access_tree_requested();
-    }
+    // The runner hears of it as an event of its loop, once this message is answered: the client
+    // gets the placeholder without waiting for a frame, and the frame (with the events it may
+    // raise) is not drawn inside a message another process is waiting for.
+    if (first) PostMessageW(hwnd_, tree_request_message_, 0, 0);
     return true;
 }
 
@@ -103,6 +102,10 @@ bool AccessBridge::on_message(UINT msg, WPARAM wparam, LPARAM lparam) {
             return false;
         default:
             break;
+    }
+    if (msg == tree_request_message_ && tree_request_message_ != 0) {
+        if (state_ && handler_) handler_->access_tree_requested();
+        return true;
     }
     if (msg != action_message_ || action_message_ == 0) return false;
     // Posted by a provider on one of UI Automation's threads; now on the window's thread.

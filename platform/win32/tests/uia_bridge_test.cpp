@@ -164,6 +164,7 @@ class UiaBridgeTest : public ::testing::Test {
     ComPtr<Simple> activate(std::optional<toolkit::AccessTree> tree = view_tree(1.0)) {
         runner.frame_tree = std::move(tree);
         ask(hwnd);
+        pump();  // the first-tree request reaches the runner as an event of its loop
         return calls.answered.empty() ? ComPtr<Simple>() : calls.answered.back();
     }
     static ComPtr<Fragment> fragment(const ComPtr<Simple>& p) {
@@ -265,11 +266,16 @@ TEST_F(UiaBridgeTest, FirstRequestAsksForTreesOnceAndAnswersWithThePlaceholderRo
     EXPECT_TRUE(calls.events.empty());
 
     SendMessageW(hwnd, WM_SETFOCUS, 0, 0);
-    ComPtr<Simple> root = activate(std::nullopt);  // the frame brings no tree yet
-    ASSERT_TRUE(root);
+    runner.frame_tree.reset();  // the frame brings no tree yet
+    ask(hwnd);
+    EXPECT_EQ(runner.tree_requests, 0) << "no frame drawn inside the client's request";
+    pump();
+    ASSERT_FALSE(calls.answered.empty());
+    ComPtr<Simple> root = calls.answered.back();
     EXPECT_EQ(runner.tree_requests, 1);
     EXPECT_EQ(ask(hwnd), answer_value);
     EXPECT_EQ(ask(hwnd, OBJID_CLIENT), answer_value);
+    pump();
     EXPECT_EQ(runner.tree_requests, 1) << "later requests send nothing more";
     ASSERT_EQ(calls.answered.size(), 3u);
     EXPECT_EQ(calls.answered[1].get(), root.get()) << "the same placeholder every time";
@@ -575,6 +581,7 @@ TEST_F(UiaBridgeTest, OnlyUiAutomationObjectIdsAreTaken) {
     // Passed on, such a request reaches the system's own handling and asks for no tree.
     restart();
     EXPECT_EQ(ask(hwnd, OBJID_CARET), DefWindowProcW(hwnd, WM_GETOBJECT, 0, OBJID_CARET));
+    pump();
     EXPECT_EQ(runner.tree_requests, 0);
     EXPECT_TRUE(calls.answered.empty());
 }

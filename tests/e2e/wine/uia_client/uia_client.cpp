@@ -3,6 +3,9 @@
 //   uia_client first          the window element at once, as a screen reader first meets it
 //   uia_client tree SECONDS   the window's one child, once it is there (waits up to SECONDS)
 //   uia_client hammer COUNT   COUNT rounds of queries: navigate to the child, read properties
+//   uia_client session GO_FILE WARM COUNT
+//                             all of these in one process, pausing before the last COUNT rounds
+//                             until GO_FILE exists
 // Prints one line per finding ("key=value ..."); the exit status is 0 when every call succeeded.
 #include <windows.h>
 // After windows.h, which they need.
@@ -212,11 +215,40 @@ int hammer(HWND hwnd, int rounds) {
     return failures == 0 ? 0 : 1;
 }
 
+// Waits until `path` exists (up to a minute): the test's signal that it has sampled the memory.
+bool wait_for_file(const char* path) {
+    const std::wstring wide = std::wstring(path, path + std::strlen(path));
+    for (int i = 0; i < 1200; ++i) {
+        if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+// Everything in one client process, as one screen reader session: the first query, the tree a
+// moment later, warm-up queries, then a pause until GO_FILE exists, then the measured queries.
+int session(HWND hwnd, const char* go_file, int warm_rounds, int rounds) {
+    if (first(hwnd) != 0) return 1;
+    std::fflush(stdout);
+    if (tree(hwnd, 5) != 0) return 1;
+    std::fflush(stdout);
+    if (hammer(hwnd, warm_rounds) != 0) return 1;
+    std::printf("waiting\n");
+    std::fflush(stdout);
+    if (!wait_for_file(go_file)) {
+        std::printf("error=no signal to go on\n");
+        return 1;
+    }
+    return hammer(hwnd, rounds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: uia_client first | tree SECONDS | hammer COUNT\n");
+        std::fprintf(
+            stderr,
+            "usage: uia_client first | tree SECONDS | hammer COUNT | session GO_FILE WARM COUNT\n");
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -232,6 +264,8 @@ int main(int argc, char** argv) {
         status = tree(hwnd, std::atof(argv[2]));
     else if (std::strcmp(argv[1], "hammer") == 0 && argc > 2)
         status = hammer(hwnd, std::atoi(argv[2]));
+    else if (std::strcmp(argv[1], "session") == 0 && argc > 4)
+        status = session(hwnd, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     std::fflush(stdout);
     CoUninitialize();
     return status;

@@ -60,6 +60,7 @@ press() {
 
 start_app "$exe"
 W=$(wait_window Velomire) || exit 1
+wait_first_frame "$W" 248
 size=$(window_size "$W")
 [ "$size" = 800x600 ] || fail "client area is $size at 144 DPI, not 800x600"
 pass "client area still 800x600 at 144 DPI"

@@ -7,6 +7,7 @@
 
 start_app "$1"
 W=$(wait_window "GL baseline") || exit 1
+wait_first_frame "$W" 248
 [ "$(window_size "$W")" = 800x600 ] || fail "client area is $(window_size "$W")"
 others=$(window_pixels "$W" | grep -cv '^ *248 *248 *248$')
 [ "$others" = 0 ] || fail "$others pixels differ from the clear colour (248,248,248)"

@@ -121,6 +121,18 @@ window_pixels() {
     timeout 10 xwd -silent -id "$1" | convert xwd:- -depth 8 rgb:- | od -An -tu1 -v -w3
 }
 
+# wait_first_frame ID GREY: waits (bounded) until the window's top-left pixel is the panel grey.
+# A window is mapped just before its first frame is presented, and without a compositor the X
+# server can show it unpainted for that moment; a screenshot must not land there.
+wait_first_frame() {
+    local i
+    for i in $(seq 100); do
+        [ "$(window_pixels "$1" | awk '{print $1, $2, $3; exit}')" = "$2 $2 $2" ] && return 0
+        sleep 0.05
+    done
+    return 0  # the checks that follow report what the window shows
+}
+
 # net_wm_icon ID: the raw _NET_WM_ICON values (widths, heights, ARGB words), or nothing.
 net_wm_icon() {
     xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON 2>/dev/null |

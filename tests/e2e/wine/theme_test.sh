@@ -24,6 +24,7 @@ shot_report() {
 # (the arc shrinks to almost nothing twice per turn, so a few shots are taken).
 expect_theme() {
     local id=$1 panel=$2 arc=$3 name=$4 corner p a sum
+    wait_first_frame "$id" "$panel"
     for _ in 1 2 3 4 5 6; do
         read -r corner p a sum <<<"$(shot_report "$id" "$panel" "$arc")"
         [ "$corner" = "$panel,$panel,$panel" ] ||

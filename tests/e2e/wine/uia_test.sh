@@ -27,16 +27,28 @@ pid=$(pgrep -P "$APP_PID" | head -1)
 
 # One client process for the whole session. It pauses after its warm-up queries (Wine grows its
 # RPC machinery over the first thousand or so, once) until the memory has been sampled.
+# Wine's own client library now and then never returns from a call after the first answer, on a
+# loaded machine, while the program goes on turning and answering: a client that stops there is
+# replaced once by a fresh one (the program stays the same), and the test says so.
 go=$WORK/go
-timeout 100 wine "$client" session "$go" 400 500 >"$WORK/client.out" 2>"$WORK/client.err" &
-client_pid=$!
-_e2e_extra_pids+=("$client_pid")
-deadline=$((SECONDS + 60))
-until grep -q '^waiting' "$WORK/client.out" 2>/dev/null; do
-    kill -0 "$client_pid" 2>/dev/null || break
-    [ $SECONDS -lt $deadline ] || fail "the client's first queries took over 60 s; $(client_output)"
-    sleep 0.1
-done
+start_client() {
+    timeout 100 wine "$client" session "$go" 400 500 >"$WORK/client.out" 2>"$WORK/client.err" &
+    client_pid=$!
+    _e2e_extra_pids+=("$client_pid")
+    local deadline=$((SECONDS + 60))
+    until grep -q '^waiting' "$WORK/client.out" 2>/dev/null; do
+        kill -0 "$client_pid" 2>/dev/null || return 0
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+if ! start_client; then
+    echo "note: the first client stopped answering after: $(tr -d '\r' <"$WORK/client.out" | head -3 | tr '\n' '|'); starting another"
+    kill "$client_pid" 2>/dev/null
+    wait "$client_pid" 2>/dev/null
+    app_running || fail "the program ended; $(app_output)"
+    start_client || fail "the client's first queries took over 60 s twice; $(client_output)"
+fi
 
 first=$(client_line 1)
 case "$first" in

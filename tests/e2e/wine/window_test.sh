@@ -27,6 +27,8 @@ size=$(window_size "$W")
 [ "$size" = 800x600 ] || fail "client area is $size, not 800x600"
 pass "client area 800x600"
 
+wait_first_frame "$W" 248
+
 # Away from the ring the whole window is the light panel grey, exactly. Within the ring of radius
 # 46.5..49.5 px around the centre the arc must show its exact black somewhere, and the
 # anti-aliased rims in between may only hold values between the two. The arc can shrink to

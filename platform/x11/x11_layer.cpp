@@ -212,6 +212,11 @@ void X11Layer::dispatch(XEvent& event) {
             if (event.xclient.message_type == atoms_.wm_protocols && event.xclient.format == 32 &&
                 static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wm_delete_window)
                 handler.close_requested();
+            else
+                window_->drop_target().client_message(event.xclient);
+            break;
+        case SelectionNotify:
+            window_->drop_target().selection_notify(event.xselection, handler);
             break;
         case PropertyNotify:
             if (event.xproperty.atom == atoms_.net_wm_state) window_->wm_state_changed();

@@ -122,6 +122,8 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     window->window_ = made->window;
     window->colormap_ = made->colormap;
     window->size_ = size;
+    // Files dragged from file managers and other programs are taken as copies.
+    window->drop_target_ = std::make_unique<DropTarget>(display, window->window_);
     return window;
 }
 

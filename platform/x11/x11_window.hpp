@@ -11,6 +11,7 @@
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 #include "x11/gl_surface.hpp"
+#include "x11/xdnd.hpp"
 
 namespace x11 {
 
@@ -57,6 +58,7 @@ class X11Window final : public runner::Window {
     // Tells the window manager which title-bar variant to draw.
     void set_theme_variant(std::optional<toolkit::Theme> theme);
     AtspiBridge* bridge() const { return bridge_.get(); }
+    DropTarget& drop_target() { return *drop_target_; }
 
   private:
     X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor);
@@ -68,6 +70,7 @@ class X11Window final : public runner::Window {
     Colormap colormap_ = 0;
     std::unique_ptr<GlSurface> gl_;
     std::unique_ptr<AtspiBridge> bridge_;
+    std::unique_ptr<DropTarget> drop_target_;
     runner::PixelSize size_;
     double scale_factor_;
     bool shown_ = false;

@@ -1,0 +1,231 @@
+#include "x11/xdnd.hpp"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+namespace x11 {
+
+namespace {
+
+// The protocol version this side speaks; older sources are answered in theirs.
+constexpr long our_version = 5;
+
+// Lengths given to XGetWindowProperty count 32-bit units.
+constexpr long type_list_longs = 1024;
+constexpr long uri_list_longs = static_cast<long>(max_uri_list_bytes / 4);
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        return lower(x) == lower(y);
+    });
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The local path of one file URI, or nothing when the line is not a usable one.
+std::optional<std::string> path_from_file_uri(std::string_view uri) {
+    constexpr std::string_view scheme = "file://";
+    if (uri.size() < scheme.size() || !equals_ignoring_case(uri.substr(0, scheme.size()), scheme))
+        return std::nullopt;
+    uri.remove_prefix(scheme.size());
+    const std::size_t slash = uri.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view host = uri.substr(0, slash);
+    // Another machine's file cannot be opened by its path here.
+    if (!host.empty() && !equals_ignoring_case(host, "localhost")) return std::nullopt;
+    std::string_view encoded = uri.substr(slash);
+    // A query or fragment is no part of the file's name (a '?' or '#' in a name is encoded).
+    encoded = encoded.substr(0, encoded.find_first_of("?#"));
+
+    std::string path;
+    path.reserve(encoded.size());
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        char c = encoded[i];
+        if (c == '%') {
+            const bool whole = i + 2 < encoded.size();
+            const int high = whole ? hex_value(encoded[i + 1]) : -1;
+            const int low = whole ? hex_value(encoded[i + 2]) : -1;
+            if (high < 0 || low < 0) return std::nullopt;
+            c = static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+        // No path can hold a NUL byte; a list that encodes one is broken.
+        if (c == '\0') return std::nullopt;
+        path.push_back(c);
+    }
+    return path;
+}
+
+}  // namespace
+
+std::vector<std::string> paths_from_uri_list(std::string_view list) {
+    std::vector<std::string> paths;
+    while (!list.empty()) {
+        const std::size_t end = list.find('\n');
+        std::string_view line = list.substr(0, end);
+        list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        if (auto path = path_from_file_uri(line)) paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+DropTarget::DropTarget(Display* display, ::Window window) : display_(display), window_(window) {
+    const char* names[] = {
+        "XdndAware",    "XdndEnter",      "XdndPosition",  "XdndStatus",
+        "XdndLeave",    "XdndDrop",       "XdndFinished",  "XdndSelection",
+        "XdndTypeList", "XdndActionCopy", "text/uri-list", "VELOMIRE_DROP",
+    };
+    static_assert(std::size(names) == atom_count);
+    if (!XInternAtoms(display_, const_cast<char**>(names), atom_count, False, atoms_)) return;
+    // The version as an atom-typed property tells sources that drags may be offered here.
+    const long version = our_version;
+    XChangeProperty(display_, window_, atoms_[aware], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
+}
+
+void DropTarget::client_message(const XClientMessageEvent& message) {
+    if (message.format != 32 || message.message_type == None) return;
+    const Atom type = message.message_type;
+    const ::Window from = static_cast<::Window>(message.data.l[0]);
+    if (type == atoms_[enter]) {
+        entered(message);
+        return;
+    }
+    if (type != atoms_[position] && type != atoms_[leave] && type != atoms_[drop]) return;
+    // Messages of a drag we were not told about, or of an earlier one, are stale.
+    if (source_ == 0 || from != source_) return;
+
+    if (type == atoms_[position]) {
+        // Any place in the window takes the files; the empty rectangle asks for every move.
+        const bool accept = offers_uri_list_ && !awaiting_data_;
+        send(source_, atoms_[status], accept ? 1 : 0, 0, 0,
+             accept ? static_cast<long>(atoms_[action_copy]) : static_cast<long>(None));
+    } else if (type == atoms_[leave]) {
+        forget();
+    } else if (!offers_uri_list_ || awaiting_data_) {
+        finish(false);
+    } else {
+        // The drop's own time names the selection's owner at the moment of the drop.
+        const Time time = version_ >= 1 ? static_cast<Time>(message.data.l[2]) : CurrentTime;
+        XConvertSelection(display_, atoms_[selection], atoms_[uri_list], atoms_[drop_property],
+                          window_, time);
+        awaiting_data_ = true;
+    }
+    XFlush(display_);
+}
+
+void DropTarget::entered(const XClientMessageEvent& message) {
+    forget();
+    const long version = (message.data.l[1] >> 24) & 0xff;
+    source_ = static_cast<::Window>(message.data.l[0]);
+    version_ = std::min(version, our_version);
+    if (message.data.l[1] & 1) {
+        offers_uri_list_ = offers_uri_list_in_type_list(source_);
+    } else {
+        for (int i = 2; i <= 4; ++i)
+            if (static_cast<Atom>(message.data.l[i]) == atoms_[uri_list]) offers_uri_list_ = true;
+    }
+}
+
+bool DropTarget::offers_uri_list_in_type_list(::Window source) const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool offered = false;
+    // A source that is gone by now answers with an error, which the layer's handler records.
+    if (XGetWindowProperty(display_, source, atoms_[type_list], 0, type_list_longs, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_ATOM && format == 32) {
+        const Atom* types = reinterpret_cast<const Atom*>(data);
+        offered = std::find(types, types + count, atoms_[uri_list]) != types + count;
+    }
+    if (data) XFree(data);
+    return offered;
+}
+
+void DropTarget::selection_notify(const XSelectionEvent& event, runner::EventHandler& handler) {
+    if (event.selection != atoms_[selection]) return;
+    if (!awaiting_data_ || source_ == 0) {
+        // The answer to a drag abandoned meanwhile: its data is not wanted.
+        if (event.property != None) XDeleteProperty(display_, window_, event.property);
+        return;
+    }
+    if (event.property == None || event.target != atoms_[uri_list]) {
+        finish(false);
+        return;
+    }
+
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string list;
+    // An incremental transfer (type INCR, format 32) is not read, and the drop refused.
+    const bool read =
+        XGetWindowProperty(display_, window_, event.property, 0, uri_list_longs, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data && format == 8;
+    if (read) {
+        list.assign(reinterpret_cast<const char*>(data), count);
+        // Past the limit only whole lines count; a cut URI would name another file.
+        if (after > 0) list.erase(std::min(list.size(), list.rfind('\n') + 1));
+    }
+    if (data) XFree(data);
+    XDeleteProperty(display_, window_, event.property);
+
+    std::vector<std::string> paths;
+    if (read && type != None) paths = paths_from_uri_list(list);
+    if (paths.empty()) {
+        finish(false);
+        return;
+    }
+    handler.files_dropped(std::move(paths));
+    finish(true);
+}
+
+void DropTarget::send(::Window to, Atom type, long l1, long l2, long l3, long l4) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = display_;
+    event.xclient.window = to;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(window_);
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    XSendEvent(display_, to, False, NoEventMask, &event);
+}
+
+void DropTarget::finish(bool accepted) {
+    // Versions before 5 know nothing of the result and the action; they read zeros.
+    const bool tells_result = version_ >= 5;
+    send(source_, atoms_[finished], tells_result && accepted ? 1 : 0,
+         tells_result && accepted ? static_cast<long>(atoms_[action_copy]) : 0, 0, 0);
+    XFlush(display_);
+    forget();
+}
+
+void DropTarget::forget() {
+    source_ = 0;
+    version_ = 0;
+    offers_uri_list_ = false;
+    awaiting_data_ = false;
+}
+
+}  // namespace x11

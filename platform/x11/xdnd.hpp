@@ -1,0 +1,69 @@
+#pragma once
+// Files dropped on the window from other programs: the receiving side of the X drag-and-drop
+// protocol (XDND, version 5), and the text/uri-list parsing that turns a drop into local paths.
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/window_layer.hpp"
+
+namespace x11 {
+
+// The local paths of a text/uri-list: lines separated by CRLF (a bare LF is taken too), '#'
+// lines are comments, only file:// URIs whose host is empty or "localhost" count, and each path
+// is percent-decoded. Lines that are not such URIs, or are broken, are skipped.
+std::vector<std::string> paths_from_uri_list(std::string_view list);
+
+// The largest URI list a drop may carry; anything beyond it is cut at the last whole line.
+inline constexpr std::size_t max_uri_list_bytes = 4u << 20;
+
+class DropTarget {
+  public:
+    // Announces the window as a drop target (XdndAware). Interns its atoms in one round trip.
+    DropTarget(Display* display, ::Window window);
+    DropTarget(const DropTarget&) = delete;
+    DropTarget& operator=(const DropTarget&) = delete;
+
+    // Messages and selection answers of other kinds are left alone.
+    void client_message(const XClientMessageEvent& message);
+    void selection_notify(const XSelectionEvent& event, runner::EventHandler& handler);
+
+  private:
+    enum AtomIndex {
+        aware,
+        enter,
+        position,
+        status,
+        leave,
+        drop,
+        finished,
+        selection,
+        type_list,
+        action_copy,
+        uri_list,
+        drop_property,
+        atom_count
+    };
+
+    void entered(const XClientMessageEvent& message);
+    bool offers_uri_list_in_type_list(::Window source) const;
+    void send(::Window to, Atom type, long l1, long l2, long l3, long l4);
+    void finish(bool accepted);
+    void forget();
+
+    Display* display_;
+    ::Window window_;
+    Atom atoms_[atom_count] = {};
+    // The drag under way: its source window (0 when none), the protocol version both sides
+    // speak, and whether it offers a URI list.
+    ::Window source_ = 0;
+    long version_ = 0;
+    bool offers_uri_list_ = false;
+    // A drop whose data has been asked for and not yet arrived.
+    bool awaiting_data_ = false;
+};
+
+}  // namespace x11

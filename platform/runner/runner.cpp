@@ -162,20 +162,24 @@ void Runner::destroyed() {
     exit_ = true;
 }
 
+// Input for the next frame, which is then due at once.
+void Runner::add_event(const toolkit::Event& event) {
+    input_.events.push_back(event);
+    repaint_now();
+}
+
 void Runner::focus_changed(bool focused) {
     toolkit::Event e;
     e.kind = toolkit::Event::Kind::focus_changed;
     e.focused = focused;
-    input_.events.push_back(e);
-    repaint_now();
+    add_event(e);
 }
 
 void Runner::key(const toolkit::KeyEvent& key) {
     toolkit::Event e;
     e.kind = toolkit::Event::Kind::key;
     e.key = key;
-    input_.events.push_back(e);
-    repaint_now();
+    add_event(e);
 }
 
 void Runner::files_dropped(std::vector<std::string> paths) {
@@ -198,8 +202,7 @@ void Runner::access_action_requested(const toolkit::AccessActionRequest& request
     toolkit::Event e;
     e.kind = toolkit::Event::Kind::access_action;
     e.access_action = request;
-    input_.events.push_back(e);
-    repaint_now();
+    add_event(e);
 }
 
 void Runner::repaint_requested(const toolkit::RepaintRequest& request) {

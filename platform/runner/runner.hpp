@@ -59,6 +59,7 @@ class Runner final : public EventHandler {
     void draw_frame();
     void fail(Error error);
     void repaint_now();
+    void add_event(const toolkit::Event& event);
 
     WindowLayer& layer_;
     WindowAttributes attributes_;

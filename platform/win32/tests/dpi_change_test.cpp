@@ -1,5 +1,6 @@
 // A change of the window's DPI: the placement arithmetic with made-up frames and monitors, and the
 // real window receiving WM_DPICHANGED (which Wine never sends by itself).
+#include "quiet_event_handler.hpp"
 #include "win32/dpi_change.hpp"
 
 #include <gtest/gtest.h>
@@ -160,30 +161,17 @@ TEST(DpiChangeArithmetic, TheWalkIsBounded) {
               (PixelRect{5000, 10, 5040, 50}));
 }
 
-struct InfoRecorder : runner::EventHandler {
+struct InfoRecorder : runner::testing::QuietEventHandler {
     int info_changes = 0;
     std::vector<runner::PixelSize> sizes;
     // What the runner would read at the moment it is told: the new scale and the proposed size.
     const runner::Window* window = nullptr;
     std::vector<runner::WindowInfo> told;
-    void resumed() override {}
-    void redraw_requested() override {}
     void resized(runner::PixelSize s) override { sizes.push_back(s); }
-    void close_requested() override {}
-    void destroyed() override {}
-    void focus_changed(bool) override {}
-    void key(const toolkit::KeyEvent&) override {}
-    void files_dropped(std::vector<std::string>) override {}
     void window_info_changed() override {
         ++info_changes;
         if (window) told.push_back(window->info());
     }
-    void access_tree_requested() override {}
-    void access_action_requested(const toolkit::AccessActionRequest&) override {}
-    void repaint_requested(const toolkit::RepaintRequest&) override {}
-    std::optional<runner::Clock::time_point> about_to_wait() override { return {}; }
-    bool exit_requested() const override { return false; }
-    void loop_exiting() override {}
 };
 
 RECT window_rect(HWND hwnd) {

@@ -1,4 +1,5 @@
 // The theme rules with made-up OS answers, and the real window's response to a settings broadcast.
+#include "quiet_event_handler.hpp"
 #include "win32/theme.hpp"
 
 #include <gtest/gtest.h>
@@ -225,23 +226,9 @@ TEST_F(ThemeRules, WhileTheTitleBarCannotBeThemedTheViewKeepsItsStartingTheme) {
     EXPECT_EQ(old_system.system_theme(), Theme::dark);
 }
 
-struct InfoRecorder : runner::EventHandler {
+struct InfoRecorder : runner::testing::QuietEventHandler {
     int info_changes = 0;
-    void resumed() override {}
-    void redraw_requested() override {}
-    void resized(runner::PixelSize) override {}
-    void close_requested() override {}
-    void destroyed() override {}
-    void focus_changed(bool) override {}
-    void key(const toolkit::KeyEvent&) override {}
-    void files_dropped(std::vector<std::string>) override {}
     void window_info_changed() override { ++info_changes; }
-    void access_tree_requested() override {}
-    void access_action_requested(const toolkit::AccessActionRequest&) override {}
-    void repaint_requested(const toolkit::RepaintRequest&) override {}
-    std::optional<runner::Clock::time_point> about_to_wait() override { return {}; }
-    bool exit_requested() const override { return false; }
-    void loop_exiting() override {}
 };
 
 TEST(WindowTheme, TheRealWindowStartsWithTheSystemThemeAndIgnoresAnUnchangedBroadcast) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "quiet_event_handler.hpp"
 #include "win32/access_bridge.hpp"
 #include "win32/uia_api.hpp"
 #include "win32/uia_com.hpp"
@@ -52,7 +53,7 @@ HRESULT WINAPI real_host(HWND hwnd, Simple** out) {
 }
 
 // Stands in for the runner: a first-tree request draws a frame at once, whose tree it delivers.
-struct FakeRunner : runner::EventHandler {
+struct FakeRunner : runner::testing::QuietEventHandler {
     AccessBridge* bridge = nullptr;
     std::optional<toolkit::AccessTree> frame_tree;  // what a frame builds, once building is on
     int tree_requests = 0;
@@ -65,19 +66,6 @@ struct FakeRunner : runner::EventHandler {
     void access_action_requested(const toolkit::AccessActionRequest& r) override {
         actions.push_back(r);
     }
-    void resumed() override {}
-    void redraw_requested() override {}
-    void resized(runner::PixelSize) override {}
-    void close_requested() override {}
-    void destroyed() override {}
-    void focus_changed(bool) override {}
-    void key(const toolkit::KeyEvent&) override {}
-    void files_dropped(std::vector<std::string>) override {}
-    void window_info_changed() override {}
-    void repaint_requested(const toolkit::RepaintRequest&) override {}
-    std::optional<runner::Clock::time_point> about_to_wait() override { return {}; }
-    bool exit_requested() const override { return false; }
-    void loop_exiting() override {}
 };
 
 // The view's tree: the root scaled by pixels-per-point, the spinner's slot in points.

@@ -1,4 +1,5 @@
 // The real window and OpenGL layer, driven with a recording event handler.
+#include "quiet_event_handler.hpp"
 #include "win32/window.hpp"
 
 #include <gtest/gtest.h>
@@ -13,28 +14,20 @@
 namespace win32 {
 namespace {
 
-struct Recorder : runner::EventHandler {
+struct Recorder : runner::testing::QuietEventHandler {
     std::vector<runner::PixelSize> sizes;
     std::vector<toolkit::KeyEvent> keys;
     std::vector<bool> focus;
     std::vector<toolkit::RepaintRequest> repaints;
     int closes = 0, destroys = 0, paints = 0;
 
-    void resumed() override {}
     void redraw_requested() override { ++paints; }
     void resized(runner::PixelSize s) override { sizes.push_back(s); }
     void close_requested() override { ++closes; }
     void destroyed() override { ++destroys; }
     void focus_changed(bool f) override { focus.push_back(f); }
     void key(const toolkit::KeyEvent& k) override { keys.push_back(k); }
-    void files_dropped(std::vector<std::string>) override {}
-    void window_info_changed() override {}
-    void access_tree_requested() override {}
-    void access_action_requested(const toolkit::AccessActionRequest&) override {}
     void repaint_requested(const toolkit::RepaintRequest& r) override { repaints.push_back(r); }
-    std::optional<runner::Clock::time_point> about_to_wait() override { return {}; }
-    bool exit_requested() const override { return false; }
-    void loop_exiting() override {}
 };
 
 runner::WindowAttributes velomire_attributes() {

@@ -198,7 +198,8 @@ Rect Context::available_panel_rect() const {
 }
 
 void Context::take_panel_rect(const Rect& rect) {
-    // Panels take whole sides or, like the central panel, everything that was left.
+    // The central panel takes everything that was left; once a panel covering the rest has been
+    // shown, no area remains for another.
     Rect& left = s_->unused_panel_rect;
     if (rect.min.x <= left.min.x && rect.max.x >= left.max.x && rect.min.y <= left.min.y &&
         rect.max.y >= left.max.y) {

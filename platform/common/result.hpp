@@ -15,7 +15,7 @@ Unexpected(E) -> Unexpected<E>;
 
 template <class T, class E>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
     template <class F>
     Result(Unexpected<F> e) : v_(std::in_place_index<1>, std::move(e.error)) {}
@@ -29,14 +29,14 @@ public:
     E& error() { return (assert(!ok()), std::get<1>(v_)); }
     const E& error() const { return (assert(!ok()), std::get<1>(v_)); }
 
-private:
+  private:
     std::variant<T, E> v_;
 };
 
 // Success carries nothing.
 template <class E>
 class [[nodiscard]] Result<void, E> {
-public:
+  public:
     Result() = default;
     template <class F>
     Result(Unexpected<F> e) : error_(std::move(e.error)), ok_(false) {}
@@ -46,7 +46,7 @@ public:
     E& error() { return (assert(!ok_), error_); }
     const E& error() const { return (assert(!ok_), error_); }
 
-private:
+  private:
     E error_{};
     bool ok_ = true;
 };

@@ -20,7 +20,7 @@ struct PainterOptions {
 };
 
 class Painter {
-public:
+  public:
     // Fails (with a message for the runner's painter error) when the context is below OpenGL 2.0
     // or OpenGL ES 2.0, a function is missing, or a shader fails to compile or link.
     static common::Result<std::unique_ptr<Painter>, std::string> create(
@@ -38,7 +38,7 @@ public:
 
     const std::string& gl_version() const;
 
-private:
+  private:
     struct Impl;
     explicit Painter(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -12,7 +12,7 @@ class Frame;       // the runner's per-frame handle
 struct Storage;    // there is never any storage; hooks receive null
 
 class App {
-public:
+  public:
     virtual ~App() = default;
 
     // 1. Describes the user interface, once per frame.

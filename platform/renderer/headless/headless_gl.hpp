@@ -17,7 +17,7 @@ enum class Api {
 };
 
 class HeadlessGl {
-public:
+  public:
     // A context of `api` made current on a width x height RGBA8 surface.
     static common::Result<std::unique_ptr<HeadlessGl>, std::string> create(Api api,
                                                                            std::uint32_t width,
@@ -35,7 +35,7 @@ public:
     // The surface's pixels, RGBA, rows from the top down (the toolkit's orientation).
     std::vector<std::uint8_t> read_pixels() const;
 
-private:
+  private:
     struct Egl;
     HeadlessGl(std::unique_ptr<Egl> egl, std::uint32_t width, std::uint32_t height);
     std::unique_ptr<Egl> egl_;

@@ -46,7 +46,7 @@ void* pretending_loader(const char* name, void* user);
 
 // Only one Pretend is in force at a time: GL entry points carry no user pointer.
 class ScopedPretend {
-public:
+  public:
     explicit ScopedPretend(const Pretend& p);
     ~ScopedPretend();
     ScopedPretend(const ScopedPretend&) = delete;

@@ -38,7 +38,7 @@ DrawCommand triangles(const Meshes& m, std::uint32_t first, toolkit::Rect clip) 
 }
 
 class PainterOnContext : public ::testing::TestWithParam<ContextKind> {
-protected:
+  protected:
     static constexpr std::uint32_t width = 96;
     static constexpr std::uint32_t height = 64;
 

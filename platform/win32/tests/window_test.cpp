@@ -1,6 +1,6 @@
 // The real window and OpenGL layer, driven with a recording event handler.
-#include "quiet_event_handler.hpp"
 #include "win32/window.hpp"
+#include "quiet_event_handler.hpp"
 
 #include <gtest/gtest.h>
 

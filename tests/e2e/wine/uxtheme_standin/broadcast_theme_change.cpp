@@ -4,9 +4,8 @@
 
 int main() {
     DWORD_PTR result = 0;
-    const LRESULT sent =
-        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
-                            reinterpret_cast<LPARAM>(L"ImmersiveColorSet"), SMTO_ABORTIFHUNG, 2000,
-                            &result);
+    const LRESULT sent = SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                                             reinterpret_cast<LPARAM>(L"ImmersiveColorSet"),
+                                             SMTO_ABORTIFHUNG, 2000, &result);
     return sent ? 0 : 1;
 }

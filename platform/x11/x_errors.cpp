@@ -1,5 +1,7 @@
 #include "x11/x_errors.hpp"
 
+#include <signal.h>
+
 #include <cstdlib>
 
 #include "runner/error.hpp"
@@ -29,6 +31,9 @@ int connection_lost(Display*) {
 void install_error_handler() {
     XSetErrorHandler(&record_error);
     XSetIOErrorHandler(&connection_lost);
+    // A write to a connection whose server has gone raises SIGPIPE, which would end the process
+    // at once with no error line. Ignored, the write fails and Xlib calls connection_lost.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 XErrorTrap::XErrorTrap(Display* display) : display_(display) {

@@ -64,8 +64,8 @@ struct OsFunctions {
     // user32, undocumented. Fallback: the title bar is not switched; counts as light.
     SetWindowCompositionAttributeFn set_window_composition_attribute = nullptr;
 
-    // --- Later entries, each with its fallback, go here ---
-    // UI Automation entry points (uiautomationcore): see UiaFunctions below.
+    // UI Automation entry points live in their own table, UiaFunctions, below: their library is
+    // loaded only when an assistive client first asks.
 };
 
 // The table, resolved on the first call; later calls return the same object.

@@ -8,51 +8,41 @@
 # AB10 the US "/" key.
 kc_0=19 kc_minus=20 kc_equal=21 kc_ad12=35 kc_ab10=61
 
-expect_zoom() {  # expect_zoom ZOOM "what"
-    local want r
-    want=$(/usr/bin/python3 -c "print(49.5 * $1 + 0.5)")
-    for _ in $(seq 30); do
-        r=$(summary | field radius)
-        near "$r" "$want" 1 && break
-        sleep 0.1
-    done
-    check "$2: zoom $1 (arc reaches $r px, want about $want)" near "$r" "$want" 1
-}
 key() { xdotool key --clearmodifiers "$1"; }
 
 setxkbmap us
 start_app
-expect_zoom 1.0 "start"
+expect_arc_scale 1.0 "start: zoom 1.0"
 
 # US layout.
 key ctrl+$kc_equal
-expect_zoom 1.1 "us: Ctrl and ="
+expect_arc_scale 1.1 "us: Ctrl and =: zoom 1.1"
 key ctrl+shift+$kc_equal
-expect_zoom 1.2 "us: Ctrl and + (Shift and =)"
+expect_arc_scale 1.2 "us: Ctrl and + (Shift and =): zoom 1.2"
 key ctrl+$kc_minus
-expect_zoom 1.1 "us: Ctrl and -"
+expect_arc_scale 1.1 "us: Ctrl and -: zoom 1.1"
 key $kc_equal
 key shift+$kc_equal
 sleep 0.3
-expect_zoom 1.1 "us: = and + without Ctrl do nothing"
+expect_arc_scale 1.1 "us: = and + without Ctrl do nothing: zoom 1.1"
 key ctrl+$kc_0
-expect_zoom 1.0 "us: Ctrl and 0"
+expect_arc_scale 1.0 "us: Ctrl and 0: zoom 1.0"
 
 # German layout, switched while the program runs.
 setxkbmap de
 sleep 0.3
 key ctrl+$kc_ad12
-expect_zoom 1.1 "de: Ctrl and + (right of Ü)"
+expect_arc_scale 1.1 "de: Ctrl and + (right of Ü): zoom 1.1"
 key ctrl+shift+$kc_0
-expect_zoom 1.2 "de: Ctrl and = (Shift and 0)"
+expect_arc_scale 1.2 "de: Ctrl and = (Shift and 0): zoom 1.2"
 key ctrl+$kc_ab10
-expect_zoom 1.1 "de: Ctrl and - (where US has /)"
+expect_arc_scale 1.1 "de: Ctrl and - (where US has /): zoom 1.1"
 # The US "=" key types a dead accent here, which names nothing the zoom knows: its US position
 # speaks for it.
 key ctrl+$kc_equal
-expect_zoom 1.2 "de: Ctrl and the dead key in the US = place"
+expect_arc_scale 1.2 "de: Ctrl and the dead key in the US = place: zoom 1.2"
 key ctrl+$kc_0
-expect_zoom 1.0 "de: Ctrl and 0"
+expect_arc_scale 1.0 "de: Ctrl and 0: zoom 1.0"
 
 setxkbmap us
 close_app_expecting_success

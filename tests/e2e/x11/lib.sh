@@ -89,3 +89,16 @@ wait_for_view() {
 
 # Whether radius $1 is within $3 pixels of $2.
 near() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else 1)"; }
+
+# expect_arc_scale SCALE "what": the arc's outer edge settles (bounded wait) at 49.5 points times
+# SCALE pixels per point from the centre, within a pixel.
+expect_arc_scale() {
+    local want r
+    want=$(/usr/bin/python3 -c "print(49.5 * $1 + 0.5)")
+    for _ in $(seq 30); do
+        r=$(summary | field radius)
+        near "$r" "$want" 1 && break
+        sleep 0.1
+    done
+    check "$2 (arc reaches $r px, want about $want)" near "$r" "$want" 1
+}

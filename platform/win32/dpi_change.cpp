@@ -5,22 +5,6 @@
 
 namespace win32 {
 
-std::uint32_t rescaled_length(std::uint32_t pixels, double old_scale, double new_scale) {
-    const double scaled = std::round(static_cast<double>(pixels) / old_scale * new_scale);
-    // NaN (from a zero scale) fails both comparisons; it must not reach the conversion.
-    if (!(scaled > 0.0)) return 0;
-    constexpr double largest = std::numeric_limits<std::uint32_t>::max();
-    return scaled >= largest ? std::numeric_limits<std::uint32_t>::max()
-                             : static_cast<std::uint32_t>(scaled);
-}
-
-runner::PixelSize client_size_after_dpi_change(runner::PixelSize old_size, double old_scale,
-                                               double new_scale, bool keep_pixels) {
-    if (keep_pixels) return old_size;
-    return {rescaled_length(old_size.width, old_scale, new_scale),
-            rescaled_length(old_size.height, old_scale, new_scale)};
-}
-
 PixelRect outer_rect_for_client(const PixelRect& suggested, const FrameInsets& frame,
                                 runner::PixelSize client) {
     // 64-bit on the way, then clamped: a huge client must not wrap around to a negative width.

@@ -22,15 +22,6 @@ struct FrameInsets {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// One client length scaled from one DPI to another so that its length in device-independent
-// units stays: rounded to the nearest pixel, halves away from zero, within 0..UINT32_MAX.
-std::uint32_t rescaled_length(std::uint32_t pixels, double old_scale, double new_scale);
-
-// The client size after the change: rescaled, unless the window is maximised or full screen,
-// where it keeps its pixels.
-runner::PixelSize client_size_after_dpi_change(runner::PixelSize old_size, double old_scale,
-                                               double new_scale, bool keep_pixels);
-
 // The outer rectangle: the client area of `client` size placed at the suggested rectangle's
 // top-left corner moved in by the frame, with the frame around it.
 PixelRect outer_rect_for_client(const PixelRect& suggested, const FrameInsets& frame,

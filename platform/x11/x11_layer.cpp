@@ -8,10 +8,10 @@
 #include <thread>
 #include <utility>
 
+#include "runner/limits.hpp"
 #include "x11/atspi_bridge.hpp"
 #include "x11/dbus_connection.hpp"
 #include "x11/keyboard.hpp"
-#include "x11/scale_change.hpp"
 #include "x11/settings_portal.hpp"
 #include "x11/x11_window.hpp"
 #include "x11/x_errors.hpp"
@@ -155,9 +155,9 @@ void X11Layer::rescan_scale() {
     // Same size in device-independent units, unless maximised or full screen.
     window_->set_scale_factor(scale);
     const runner::PixelSize old_size = window_->size();
-    const runner::PixelSize new_size = size_after_scale_change(
+    const runner::PixelSize new_size = runner::limits::size_after_scale_change(
         old_size, old_scale, scale, window_->keeps_pixels_on_scale_change());
-    if (new_size != old_size && new_size.width > 0 && new_size.height > 0) {
+    if (new_size != old_size) {
         // The resize that follows reaches the runner as an ordinary one.
         XResizeWindow(display_, window_->id(), new_size.width, new_size.height);
     }

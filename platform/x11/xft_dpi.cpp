@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "runner/limits.hpp"
+
 namespace x11 {
 
 std::optional<double> parse_dpi(std::string_view value) {
@@ -35,7 +37,8 @@ double scale_from_resources(std::string_view resources) {
         dpi = parse_dpi(std::string_view(value.addr));
     }
     XrmDestroyDatabase(db);
-    return dpi ? *dpi / reference_dpi : 1.0;
+    if (!dpi) return 1.0;
+    return runner::limits::scale_factor(*dpi / reference_dpi).value_or(1.0);
 }
 
 }  // namespace x11

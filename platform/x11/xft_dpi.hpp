@@ -11,8 +11,8 @@ inline constexpr double reference_dpi = 96.0;
 // A resource value as a DPI: a finite number above 0; anything else is no DPI at all.
 std::optional<double> parse_dpi(std::string_view value);
 
-// The scale factor that the resource text gives: Xft.dpi / 96, or 1.0 when the text has no usable
-// Xft.dpi. Wildcard entries such as "*dpi" match as the resource manager matches them.
+// The scale factor that the resource text gives: Xft.dpi / 96 held to the range every layer
+// accepts (runner/limits.hpp), or 1.0 when the text has no usable Xft.dpi. Wildcard entries such as "*dpi" match as the resource manager matches them.
 double scale_from_resources(std::string_view resources);
 
 }  // namespace x11

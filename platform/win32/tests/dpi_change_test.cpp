@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/limits.hpp"
 #include "win32/dpi.hpp"
 #include "win32/event_loop.hpp"
 #include "win32/window.hpp"
@@ -17,37 +18,6 @@ namespace win32 {
 namespace {
 
 constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
-
-TEST(DpiChangeArithmetic, LengthsKeepTheirDeviceIndependentSizeRoundedHalfAwayFromZero) {
-    struct Case {
-        std::uint32_t pixels;
-        double old_scale, new_scale;
-        std::uint32_t expected;
-    };
-    const Case cases[] = {
-        {800, 1.0, 1.5, 1200},
-        {600, 1.0, 1.5, 900},
-        {1200, 1.5, 1.0, 800},
-        {900, 1.5, 1.0, 600},
-        {800, 1.0, 1.25, 1000},
-        {2, 1.0, 1.25, 3},  // 2.5 -> 3
-        {6, 1.0, 1.25, 8},  // 7.5 -> 8
-        {5, 1.0, 1.25, 6},  // 6.25 -> 6
-        {1, 2.0, 1.0, 1},   // 0.5 -> 1
-        {0, 1.0, 2.0, 0},
-        {u32_max, 1.0, 2.0, u32_max},  // clamped
-        {u32_max, 2.0, 1.0, 2147483648u},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(rescaled_length(c.pixels, c.old_scale, c.new_scale), c.expected)
-            << c.pixels << " px from " << c.old_scale << " to " << c.new_scale;
-
-    EXPECT_EQ(client_size_after_dpi_change({800, 600}, 1.0, 1.5, false),
-              (runner::PixelSize{1200, 900}));
-    // Maximised (or full screen): the pixels stay, the size in points changes instead.
-    EXPECT_EQ(client_size_after_dpi_change({1280, 987}, 1.0, 1.5, true),
-              (runner::PixelSize{1280, 987}));
-}
 
 TEST(DpiChangeArithmetic, ClientGoesAtTheSuggestedCornerWithTheFrameAround) {
     const PixelRect suggested{100, 50, 1000, 700};  // only its corner counts
@@ -265,8 +235,7 @@ TEST_F(RealWindowDpi, To144AndBackKeepsTheSizeInDeviceIndependentPixels) {
     EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.0);
     const runner::PixelSize back = client_of(hwnd);
     // Where the frame in force is the one asked for (Windows), exactly where it started.
-    const runner::PixelSize want{rescaled_length(at144.width, 1.5, 1.0),
-                                 rescaled_length(at144.height, 1.5, 1.0)};
+    const runner::PixelSize want = runner::limits::size_after_scale_change(at144, 1.5, 1.0, false);
     EXPECT_EQ(back, want);
     if (at144 == (runner::PixelSize{1200, 900})) {
         EXPECT_EQ(back, (runner::PixelSize{800, 600}));

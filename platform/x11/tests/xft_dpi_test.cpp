@@ -24,6 +24,14 @@ TEST(XftDpi, ScaleFromResourceText) {
         {"Xft.dpi: 144x\n", 1.0},
         {"Xft.dpi: inf\n", 1.0},
         {"Other.dpi: 144\n", 1.0},
+        // Out of range: held to scale factors 0.25 .. 8.
+        {"Xft.dpi: 9600\n", 8.0},
+        {"Xft.dpi: 100000\n", 8.0},
+        {"Xft.dpi: 1e308\n", 8.0},
+        {"Xft.dpi: 1e-300\n", 0.25},
+        {"Xft.dpi: 4.9e-324\n", 1.0},  // subnormal: the parser reports it out of range
+        {"Xft.dpi: 0.001\n", 0.25},
+        {"Xft.dpi: nan\n", 1.0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(x11::scale_from_resources(c.resources), c.scale) << c.resources;

@@ -1,0 +1,39 @@
+#include "runner/limits.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace runner::limits {
+
+std::optional<double> scale_factor(double value) {
+    if (!std::isfinite(value) || value <= 0.0) return std::nullopt;
+    return std::clamp(value, min_scale_factor, max_scale_factor);
+}
+
+PixelSize client_size(std::int64_t width, std::int64_t height) {
+    auto side = [](std::int64_t v) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, max_window_side));
+    };
+    return {side(width), side(height)};
+}
+
+namespace {
+
+std::uint32_t rescaled_side(std::uint32_t side, double old_scale, double new_scale) {
+    const double scaled = std::round(static_cast<double>(side) / old_scale * new_scale);
+    // Both scales are positive and finite here, so `scaled` is a number, though perhaps huge.
+    return static_cast<std::uint32_t>(std::clamp(scaled, 1.0, double{max_window_side}));
+}
+
+}  // namespace
+
+PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
+                                  bool keep_pixels) {
+    const bool usable =
+        std::isfinite(old_scale) && old_scale > 0.0 && std::isfinite(new_scale) && new_scale > 0.0;
+    if (keep_pixels || !usable) return size;
+    return {rescaled_side(size.width, old_scale, new_scale),
+            rescaled_side(size.height, old_scale, new_scale)};
+}
+
+}  // namespace runner::limits

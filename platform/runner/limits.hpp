@@ -1,0 +1,44 @@
+#pragma once
+// The one range for each quantity that arrives from another process: window-system events and
+// properties, posted messages, D-Bus calls and signals, dropped data, UI Automation calls. Any of
+// them may be forged, huge or malformed, so every window layer bounds a value where it arrives,
+// with the functions and constants here, and all layers agree on what is too large or too small.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "runner/settings.hpp"
+
+namespace runner::limits {
+
+// Scale factor (DPI / 96): 0.25 to 8 (24 to 768 DPI), wider than any display sold. A value that
+// is not a positive finite number says nothing and is ignored; one outside the range is clamped.
+inline constexpr double min_scale_factor = 0.25;
+inline constexpr double max_scale_factor = 8.0;
+std::optional<double> scale_factor(double value);
+
+// A side of the client area in physical pixels: 0 (minimised) to 32767, the largest size that
+// X11 (16-bit signed coordinates) and Windows (which clamps to about that) can both hold.
+inline constexpr std::uint32_t max_window_side = 32767;
+PixelSize client_size(std::int64_t width, std::int64_t height);
+
+// The client size after the scale factor changed from `old_scale` to `new_scale`: each side keeps
+// its length in device-independent units, rounded to the nearest pixel (halves away from zero)
+// and kept within 1 .. max_window_side, so that a window never vanishes or outgrows the window
+// system. `keep_pixels` (maximised, full screen) or an unusable scale leaves the size as it is.
+PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
+                                  bool keep_pixels);
+
+// Bytes of one property, resource database or dropped list read from another process.
+inline constexpr std::size_t max_property_bytes = std::size_t{4} << 20;
+// Entries of one list from another process (offered drop types, dropped paths).
+inline constexpr std::size_t max_list_entries = 1024;
+
+// How long one drain of an event or message queue may run before the loop draws the next frame,
+// so that a peer that sends faster than the program reads can never stop the spinner.
+inline constexpr std::chrono::milliseconds max_drain_time{8};
+// How many events one drain takes at most, the same bound counted rather than timed.
+inline constexpr int max_drain_events = 4096;
+
+}  // namespace runner::limits

@@ -1,0 +1,94 @@
+#include "runner/limits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using runner::PixelSize;
+namespace limits = runner::limits;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+TEST(Limits, ScaleFactorIgnoresNonsenseAndClampsTheRest) {
+    struct Case {
+        double in;
+        std::optional<double> out;
+    };
+    const Case cases[] = {
+        {1.0, 1.0},
+        {1.5, 1.5},
+        {0.0, std::nullopt},
+        {-1.0, std::nullopt},
+        {nan, std::nullopt},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+        {1e308, 8.0},
+        {100.0, 8.0},  // Xft.dpi 9600
+        {1e-300, 0.25},
+        {std::numeric_limits<double>::denorm_min(), 0.25},
+        {1.0 / 96.0, 0.25},     // a DPI of 1
+        {65535.0 / 96.0, 8.0},  // a DPI of 65535
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(limits::scale_factor(c.in), c.out) << c.in;
+}
+
+TEST(Limits, ClientSizeStaysWithinWhatEveryWindowSystemHolds) {
+    EXPECT_EQ(limits::client_size(800, 600), (PixelSize{800, 600}));
+    EXPECT_EQ(limits::client_size(0, 0), (PixelSize{0, 0}));
+    EXPECT_EQ(limits::client_size(-1, 600), (PixelSize{0, 600}));
+    EXPECT_EQ(limits::client_size(65535, std::int64_t{1} << 40), (PixelSize{32767, 32767}));
+}
+
+TEST(Limits, ScaleChangeKeepsTheSizeInDeviceIndependentUnits) {
+    struct Case {
+        PixelSize from;
+        double old_scale, new_scale;
+        PixelSize to;
+    };
+    const Case cases[] = {
+        {{800, 600}, 1.0, 1.5, {1200, 900}},
+        {{1200, 900}, 1.5, 1.0, {800, 600}},
+        {{801, 601}, 1.0, 1.25, {1001, 751}},  // 1001.25 and 751.25 round down
+        {{2, 6}, 1.0, 1.25, {3, 8}},           // 2.5 and 7.5 round away from zero
+        {{3, 1}, 2.0, 1.0, {2, 1}},            // 1.5 and 0.5 round away from zero
+        {{800, 600}, 1.5, 1.5, {800, 600}},
+        {{1, 1}, 8.0, 0.25, {1, 1}},  // rounds to 0: a window never vanishes
+        {{0, 0}, 1.0, 2.0, {1, 1}},
+        {{800, 600}, 1.0, 100.0, {32767, 32767}},  // never beyond what X11 and Windows hold
+        {{32767, 10}, 1.0, 4.0, {32767, 40}},
+        // Unusable scales change nothing.
+        {{800, 600}, 0.0, 1.5, {800, 600}},
+        {{800, 600}, 1.0, nan, {800, 600}},
+        {{800, 600}, inf, 1.0, {800, 600}},
+        {{800, 600}, 1.0, -2.0, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(limits::size_after_scale_change(c.from, c.old_scale, c.new_scale, false), c.to)
+            << c.from.width << "x" << c.from.height << " " << c.old_scale << "->" << c.new_scale;
+    }
+    // Maximised or full screen: the pixels stay, the size in points changes instead.
+    EXPECT_EQ(limits::size_after_scale_change({1280, 800}, 1.0, 1.5, true), (PixelSize{1280, 800}));
+}
+
+TEST(Limits, ThereAndBackAgainGivesTheOriginalSize) {
+    const double scales[] = {0.25, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 3.0, 8.0};
+    const PixelSize sizes[] = {{800, 600}, {1024, 768}, {333, 77}, {1, 1}};
+    for (double a : scales)
+        for (double b : scales)
+            for (PixelSize s : sizes) {
+                // Only sizes that fit at both scales can come back exactly.
+                if (s.width * b / a > limits::max_window_side || s.width * b / a < 1 ||
+                    s.height * b / a < 1)
+                    continue;
+                const PixelSize there = limits::size_after_scale_change(s, a, b, false);
+                if (b < a) continue;  // shrinking loses pixels that growing cannot bring back
+                EXPECT_EQ(limits::size_after_scale_change(there, b, a, false), s)
+                    << s.width << "x" << s.height << " " << a << "->" << b << "->" << a;
+            }
+}
+
+}  // namespace

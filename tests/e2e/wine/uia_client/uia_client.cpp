@@ -254,16 +254,44 @@ int session(HWND hwnd, const char* go_file, int warm_rounds, int rounds) {
     return hammer(hwnd, rounds);
 }
 
+// The system's handle table, as NtQuerySystemInformation(SystemHandleInformation) gives it.
+struct HandleEntry {
+    ULONG owner_pid;
+    BYTE object_type;
+    BYTE flags;
+    USHORT value;
+    PVOID object;
+    ULONG access;
+};
+struct HandleTable {
+    ULONG count;
+    HandleEntry entries[1];
+};
+using NtQuerySystemInformationFn = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+
 // Not a UI Automation query: the soak's view of the program's handles, from another process.
+// Wine's GetProcessHandleCount always says 0, so the handles are counted in the system's table.
 int handles(HWND hwnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    DWORD count = 0;
-    const bool ok = process && GetProcessHandleCount(process, &count);
-    if (process) CloseHandle(process);
-    if (!ok) return 1;
-    std::printf("handles=%lu\n", static_cast<unsigned long>(count));
+    const auto query = reinterpret_cast<NtQuerySystemInformationFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query) return 1;
+    constexpr int system_handle_information = 16;
+    std::string buffer(1 << 20, '\0');
+    ULONG needed = 0;
+    LONG status = 0;
+    while ((status = query(system_handle_information, buffer.data(),
+                           static_cast<ULONG>(buffer.size()), &needed)) ==
+               static_cast<LONG>(0xC0000004) &&
+           buffer.size() < (std::size_t{1} << 28))
+        buffer.resize(buffer.size() * 2);
+    if (status != 0) return 1;
+    const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
+    unsigned long count = 0;
+    for (ULONG i = 0; i < table->count; ++i)
+        count += table->entries[i].owner_pid == pid ? 1 : 0;
+    std::printf("handles=%lu\n", count);
     return 0;
 }
 

@@ -40,5 +40,8 @@ inline constexpr std::size_t max_list_entries = 1024;
 inline constexpr std::chrono::milliseconds max_drain_time{8};
 // How many events one drain takes at most, the same bound counted rather than timed.
 inline constexpr int max_drain_events = 4096;
+// Input events (keys, focus, actions) kept for one frame; more in one frame is a flood, not a
+// person, and the rest of it is dropped so that what waits for the next frame stays bounded.
+inline constexpr std::size_t max_frame_events = 1024;
 
 }  // namespace runner::limits

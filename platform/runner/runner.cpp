@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "runner/limits.hpp"
 #include "runner/window_attributes.hpp"
 
 namespace runner {
@@ -164,7 +165,7 @@ void Runner::destroyed() {
 
 // Input for the next frame, which is then due at once.
 void Runner::add_event(const toolkit::Event& event) {
-    input_.events.push_back(event);
+    if (input_.events.size() < limits::max_frame_events) input_.events.push_back(event);
     repaint_now();
 }
 

@@ -94,13 +94,15 @@ FrameInsets frame_insets(DWORD style, DWORD ex_style, UINT dpi) {
     return {-r.left, -r.top, r.right, r.bottom};
 }
 
-void place_after_dpi_change(HWND hwnd, const RECT& suggested, runner::PixelSize client, UINT dpi,
+void place_after_dpi_change(HWND hwnd, const RECT* suggested, runner::PixelSize client, UINT dpi,
                             bool moving_or_sizing) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
-    const PixelRect hint = pixel_rect(suggested);
+    RECT current{};
+    if (!suggested && !GetWindowRect(hwnd, &current)) return;
+    const PixelRect hint = pixel_rect(suggested ? *suggested : current);
     PixelRect outer = outer_rect_for_client(hint, frame_insets(style, ex_style, dpi), client);
-    if (moving_or_sizing) {
+    if (moving_or_sizing && suggested) {
         POINT cursor{};
         if (GetCursorPos(&cursor)) outer = keep_cursor_in_place(outer, hint, cursor.x);
     }
@@ -115,12 +117,34 @@ void place_after_dpi_change(HWND hwnd, const RECT& suggested, runner::PixelSize 
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+LRESULT CALLBACK rename_queued_dpi_change(int code, WPARAM removed, LPARAM message) {
+    // Renamed only as it leaves the queue: a look without removing it sees it unchanged.
+    auto* msg = reinterpret_cast<MSG*>(message);
+    if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_DPICHANGED) {
+        msg->message = queued_dpi_change_message;
+        msg->wParam = 0;
+        msg->lParam = 0;
+    }
+    return CallNextHookEx(nullptr, code, removed, message);
+}
+
+}  // namespace
+
+bool watch_queued_dpi_changes() {
+    // The hook lives as long as the thread; the system removes it when the thread ends.
+    thread_local const bool installed = SetWindowsHookExW(WH_GETMESSAGE, &rename_queued_dpi_change,
+                                                          nullptr, GetCurrentThreadId()) != nullptr;
+    return installed;
+}
+
 }  // namespace win32
 
 // The window's side of WM_DPICHANGED, kept beside the rest of the DPI handling.
 namespace win32 {
 
-void Win32Window::on_dpi_changed(HWND hwnd, UINT dpi, const RECT& suggested) {
+void Win32Window::on_dpi_changed(HWND hwnd, UINT dpi, const RECT* suggested) {
     // A DPI of 0 would make the scale factor 0 and every length in points infinite: such a
     // message is ignored. Any other DPI is held to the scale factors every layer accepts. The
     // same DPI again changes nothing.

@@ -27,10 +27,21 @@ SIZE outer_size_for_client(int width, int height, DWORD style, DWORD ex_style, U
 FrameInsets frame_insets(DWORD style, DWORD ex_style, UINT dpi);
 
 // WM_DPICHANGED, after the new scale factor and client size are known and reported: places the
-// window at the system's suggested rectangle with the frame of the new DPI, keeps the cursor's
-// relative position while the user moves or sizes it, walks it back onto its own monitor and
-// applies it with SetWindowPos.
-void place_after_dpi_change(HWND hwnd, const RECT& suggested, runner::PixelSize client, UINT dpi,
+// window at the system's suggested rectangle (null: none, the window keeps its corner) with the
+// frame of the new DPI, keeps the cursor's relative position while the user moves or sizes it,
+// walks it back onto its own monitor and applies it with SetWindowPos.
+void place_after_dpi_change(HWND hwnd, const RECT* suggested, runner::PixelSize client, UINT dpi,
                             bool moving_or_sizing);
+
+// What a WM_DPICHANGED taken from the thread's queue becomes. The system sends the real one to
+// the window directly; one that was posted came from anyone, with a DPI that may be a lie and an
+// lParam that points nowhere in this process. As this message its parameters are never read: the
+// window asks the system for its DPI instead.
+inline constexpr UINT queued_dpi_change_message = WM_APP + 2;
+
+// Renames every WM_DPICHANGED that any message loop of the calling thread (the program's own,
+// a modal move or size loop, a dialog's) takes from the queue to `queued_dpi_change_message`.
+// Once per thread; later calls do nothing. False if the system refused.
+bool watch_queued_dpi_changes();
 
 }  // namespace win32

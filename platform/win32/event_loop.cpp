@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "runner/limits.hpp"
 #include "win32/dpi.hpp"
 #include "win32/text.hpp"
 #include "win32/window.hpp"
@@ -116,20 +117,40 @@ void EventLoop::wait(const std::optional<runner::Clock::time_point>& until) {
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
+bool EventLoop::drain(const runner::EventHandler& handler) {
+    const auto deadline = now() + runner::limits::max_drain_time;
+    MSG msg;
+    for (int taken = 0; taken < runner::limits::max_drain_events; ++taken) {
+        if (handler.exit_requested()) return true;
+        if (taken > 0 && now() >= deadline) return false;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return true;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return false;
+}
+
+void EventLoop::paint_past_queue() {
+    // The system makes WM_PAINT only once no posted message is left, which under a flood is
+    // never: a paint that is due is taken by name, ahead of the rest.
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
 common::Result<void, runner::Error> EventLoop::run(runner::EventHandler& handler) {
     if (handler_) return common::Unexpected{loop_error("the event loop is already running")};
     handler_ = &handler;
     handler.resumed();
     while (!handler.exit_requested()) {
-        MSG msg;
-        while (!handler.exit_requested() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        // Bounded, so that a peer posting faster than this reads cannot stop the frames.
+        const bool emptied = drain(handler);
         if (handler.exit_requested()) break;
         const auto wake = handler.about_to_wait();
         if (handler.exit_requested()) break;
-        wait(wake);
+        if (emptied)
+            wait(wake);
+        else
+            paint_past_queue();
     }
     handler.loop_exiting();
     handler_ = nullptr;

@@ -36,6 +36,11 @@ class EventLoop final : public runner::WindowLayer {
     bool init();
     static LRESULT CALLBACK wake_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     void wait(const std::optional<runner::Clock::time_point>& until);
+    // Dispatches queued messages for at most runner::limits::max_drain_time and
+    // max_drain_events; true once the queue is empty (or the handler wants to exit), false when
+    // the bound stopped it with messages left.
+    bool drain(const runner::EventHandler& handler);
+    void paint_past_queue();
 
     // A message-only window receives repaint requests posted from any thread; unlike thread
     // messages they are not lost while a modal loop (moving, sizing) runs.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/limits.hpp"
 #include "win32/dpi.hpp"
 #include "win32/keys.hpp"
 #include "win32/text.hpp"
@@ -77,6 +78,9 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
         return common::Unexpected{window_error(last_error_text("RegisterClassExW"))};
 
     std::unique_ptr<Win32Window> w(new Win32Window(handler));
+    // Before the window can receive anything, so that a posted WM_DPICHANGED never reaches it as
+    // one. Where the system refuses, no WM_DPICHANGED is trusted at all.
+    w->dpi_messages_trusted_ = watch_queued_dpi_changes();
     const DWORD style = style_for(a);
     const DWORD ex_style = WS_EX_APPWINDOW;
     const runner::PixelSize size = a.inner_size.value_or(default_client_size);
@@ -90,10 +94,7 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     if (!hwnd) return common::Unexpected{window_error(last_error_text("CreateWindowExW"))};
     w->hwnd_.reset(hwnd);
     fit_client(hwnd, size, style, ex_style, w->dpi_);
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    w->client_size_ = {static_cast<std::uint32_t>(client.right),
-                       static_cast<std::uint32_t>(client.bottom)};
+    w->read_client_state(hwnd);
     if (a.drag_and_drop) DragAcceptFiles(hwnd, TRUE);
     w->theme_.start(hwnd);
 
@@ -143,10 +144,9 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;  // every frame covers the whole client area
         case WM_SIZE:
-            // Kept here so that reading the window's state each frame costs no system call.
-            client_size_ = {LOWORD(lparam), HIWORD(lparam)};
-            minimized_ = wparam == SIZE_MINIMIZED;
-            maximized_ = wparam == SIZE_MAXIMIZED;
+            // Anyone may post WM_SIZE with any size and state, so its parameters are not read:
+            // it only says when to ask the window itself.
+            read_client_state(hwnd);
             if (gl_) handler_.resized(client_size_);
             return 0;
         case WM_CLOSE:
@@ -182,8 +182,17 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             break;
         }
         case WM_DPICHANGED:
-            // Handled in dpi.cpp; lParam is the rectangle the system suggests.
-            on_dpi_changed(hwnd, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+            // Handled in dpi.cpp. The system sends it on this thread, with the rectangle it
+            // suggests in lParam (a null one suggests nothing). From another thread it may come
+            // from another process, whose pointer means nothing here (Wine passes it on as it
+            // is): then, as when posted, the DPI is asked of the system and nothing is read.
+            if (!dpi_messages_trusted_ || InSendMessageEx(nullptr) != ISMEX_NOSEND)
+                on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
+            else
+                on_dpi_changed(hwnd, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+            return 0;
+        case queued_dpi_change_message:
+            on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
             return 0;
         case WM_ENTERSIZEMOVE:
         case WM_EXITSIZEMOVE:
@@ -193,6 +202,16 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             break;
     }
     return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+void Win32Window::read_client_state(HWND hwnd) {
+    // Kept here so that reading the window's state each frame costs no system call.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    client_size_ =
+        runner::limits::client_size(client.right - client.left, client.bottom - client.top);
+    minimized_ = IsIconic(hwnd) != FALSE;
+    maximized_ = IsZoomed(hwnd) != FALSE;
 }
 
 void Win32Window::on_drop_files(HDROP drop) {

@@ -45,10 +45,15 @@ class Win32Window final : public runner::Window {
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     LRESULT handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     void on_drop_files(HDROP drop);
-    void on_dpi_changed(HWND hwnd, UINT dpi, const RECT& suggested);
+    // `suggested`: the system's rectangle for the new DPI; null when there is none to trust.
+    void on_dpi_changed(HWND hwnd, UINT dpi, const RECT* suggested);
+    // The client size and minimised and maximised states, asked of the system.
+    void read_client_state(HWND hwnd);
 
     runner::EventHandler& handler_;
     UINT dpi_ = 96;
+    // Whether a WM_DPICHANGED on this thread is the system's (posted ones are renamed on the way).
+    bool dpi_messages_trusted_ = false;
     runner::PixelSize client_size_;
     bool minimized_ = false;
     bool maximized_ = false;

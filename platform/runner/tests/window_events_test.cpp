@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_window_layer.hpp"
+#include "runner/limits.hpp"
 #include "runner/runner.hpp"
 
 namespace runner::testing {
@@ -19,6 +20,7 @@ struct Seen {
     std::vector<toolkit::Theme> themes;
     std::vector<float> pixels_per_point;
     std::vector<std::size_t> access_actions;
+    std::vector<std::size_t> keys;
 };
 
 class ProbeApp final : public App {
@@ -27,10 +29,13 @@ class ProbeApp final : public App {
     void update(toolkit::Context& ctx, Frame&) override {
         seen_.themes.push_back(ctx.theme());
         seen_.pixels_per_point.push_back(ctx.pixels_per_point());
-        std::size_t actions = 0;
-        for (const toolkit::Event& e : ctx.events())
+        std::size_t actions = 0, keys = 0;
+        for (const toolkit::Event& e : ctx.events()) {
             actions += e.kind == toolkit::Event::Kind::access_action ? 1 : 0;
+            keys += e.kind == toolkit::Event::Kind::key ? 1 : 0;
+        }
         seen_.access_actions.push_back(actions);
+        seen_.keys.push_back(keys);
     }
 
   private:
@@ -92,6 +97,19 @@ TEST_F(WindowEventsTest, ActionRequestsBecomeInputOfTheNextFrame) {
     runner->window_info_changed();
     ASSERT_TRUE(layer.turn(*runner));
     EXPECT_EQ(seen.access_actions.back(), 0u);  // taken once only
+}
+
+TEST_F(WindowEventsTest, AFloodOfInputKeepsOneFramesWorthAndTheNextFrameStartsEmpty) {
+    toolkit::KeyEvent key;
+    key.key = toolkit::Key::other;
+    key.pressed = true;
+    for (std::size_t i = 0; i < 3 * limits::max_frame_events; ++i)
+        runner->key(key);
+    ASSERT_TRUE(layer.turn(*runner));
+    EXPECT_EQ(seen.keys.back(), limits::max_frame_events);
+    runner->key(key);
+    ASSERT_TRUE(layer.turn(*runner));
+    EXPECT_EQ(seen.keys.back(), 1u);
 }
 
 }  // namespace

@@ -273,5 +273,53 @@ TEST_F(RealWindowDpi, AMaximisedWindowKeepsItsPixels) {
     EXPECT_EQ(recorder.told[0].client_size, before);
 }
 
+// Posted by anyone: whatever wParam and lParam say (a NULL, a bogus or a real-looking rectangle),
+// the DPI is asked of the system, which still says 96, so nothing changes and nothing is read.
+TEST_F(RealWindowDpi, APostedChangeIsAskedOfTheSystemAndItsParametersNeverRead) {
+    static RECT elsewhere{5000, 5000, 5100, 5100};
+    const struct {
+        UINT dpi;
+        LPARAM rect;
+    } cases[] = {{144, 0},          {1, 0},
+                 {65535, 0},        {144, 0x10},
+                 {192, LPARAM{-1}}, {144, reinterpret_cast<LPARAM>(&elsewhere)}};
+    const RECT before = window_rect(hwnd);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(PostMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), c.rect));
+        loop->pump();
+        EXPECT_EQ(recorder.info_changes, 0) << c.dpi;
+        EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.0) << c.dpi;
+        const RECT after = window_rect(hwnd);
+        EXPECT_TRUE(EqualRect(&before, &after)) << c.dpi;
+    }
+}
+
+// Sent with no rectangle: the DPI counts, held to the scale range, and the window keeps its corner.
+// Each step starts from the size the window really got from the one before (under Wine the frame
+// stays the desktop's, and a window never grows past the screen).
+TEST_F(RealWindowDpi, ASentChangeWithoutRectangleIsHeldToTheRangeInPlace) {
+    const struct {
+        UINT dpi;
+        double scale;
+    } cases[] = {{1, 0.25}, {65535, 8.0}, {96, 1.0}};
+    const RECT start = window_rect(hwnd);
+    for (const auto& c : cases) {
+        const runner::WindowInfo before = window->info();
+        EXPECT_EQ(SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), 0), 0);
+        loop->pump();
+        ASSERT_FALSE(recorder.told.empty());
+        EXPECT_DOUBLE_EQ(recorder.told.back().scale_factor, c.scale) << c.dpi;
+        EXPECT_EQ(recorder.told.back().client_size,
+                  runner::limits::size_after_scale_change(before.client_size, before.scale_factor,
+                                                          c.scale, false))
+            << c.dpi;
+        const RECT placed = window_rect(hwnd);
+        EXPECT_EQ(placed.left, start.left) << c.dpi;
+        EXPECT_EQ(placed.top, start.top) << c.dpi;
+    }
+    EXPECT_EQ(recorder.told.front().client_size, (runner::PixelSize{200, 150}));
+    EXPECT_EQ(recorder.info_changes, 3);
+}
+
 }  // namespace
 }  // namespace win32

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
+#include "runner/limits.hpp"
 #include "runner/runner.hpp"
 #include "win32/event_loop.hpp"
 
@@ -82,6 +85,72 @@ TEST(Run, RefusesToRunWhileAlreadyRunning) {
     EXPECT_EQ(inner.error().kind, runner::ErrorKind::event_loop);
     ASSERT_FALSE(r.result().ok());
     EXPECT_EQ(r.result().error().kind, runner::ErrorKind::application_creation);
+}
+
+// Another process posting key messages faster than anyone reads them: the flood goes in at the
+// first frame. Once three frames have seen some of it, or thirty frames have passed, the app
+// asks to close, ahead of whatever is still queued.
+class FloodedApp final : public runner::App {
+  public:
+    explicit FloodedApp(std::vector<std::size_t>& keys_per_frame) : keys_(keys_per_frame) {}
+    void update(toolkit::Context& ctx, runner::Frame& frame) override {
+        HWND hwnd = static_cast<HWND>(frame.native_handles().window);
+        std::size_t keys = 0;
+        for (const toolkit::Event& e : ctx.events())
+            keys += e.kind == toolkit::Event::Kind::key ? 1 : 0;
+        keys_.push_back(keys);
+        frames_with_keys_ += keys > 0 ? 1 : 0;
+        if (keys_.size() == 1) {
+            for (int i = 0; i < pairs; ++i) {
+                PostMessageW(hwnd, WM_KEYDOWN, 'A', 0x001E0001);
+                PostMessageW(hwnd, WM_KEYUP, 'A', static_cast<LPARAM>(0xC01E0001u));
+            }
+        }
+        if (!closing_ && (frames_with_keys_ == 3 || keys_.size() == 30)) {
+            closing_ = true;
+            SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        }
+        ctx.request_repaint();
+    }
+    // Twice the messages one drain may take, so that even a machine fast enough to read them all
+    // within the drain's time must stop reading and draw in between.
+    static constexpr int pairs = runner::limits::max_drain_events;
+
+  private:
+    std::vector<std::size_t>& keys_;
+    int frames_with_keys_ = 0;
+    bool closing_ = false;
+};
+
+TEST(Run, FramesKeepComingThroughAPostedKeyFloodAndWhatWaitsIsBounded) {
+    auto loop = win32::EventLoop::instance();
+    ASSERT_TRUE(loop);
+    std::vector<std::size_t> keys_per_frame;
+    runner::Runner r(**loop, "Velomire", runner::Settings{},
+                     [&](const runner::CreationContext&) -> runner::AppResult {
+                         std::unique_ptr<runner::App> app =
+                             std::make_unique<FloodedApp>(keys_per_frame);
+                         return app;
+                     });
+    ASSERT_TRUE((*loop)->run(r));
+    ASSERT_TRUE(r.result()) << r.result().error().details;
+    // What is left of the flood goes, untranslated, so that later tests start from a clear queue.
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+
+    // Read a bounded slice at a time with frames in between, not all of it before one frame.
+    std::size_t frames_with_keys = 0, most = 0, total = 0;
+    for (std::size_t k : keys_per_frame) {
+        frames_with_keys += k > 0 ? 1 : 0;
+        most = std::max(most, k);
+        total += k;
+    }
+    // One drain takes at most max_drain_events messages, so the key messages take at least that
+    // many frames.
+    const auto all = static_cast<std::size_t>(2 * FloodedApp::pairs);
+    EXPECT_GE(frames_with_keys, all / runner::limits::max_drain_events) << total;
+    EXPECT_LE(most, runner::limits::max_frame_events);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // system's own.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -486,6 +487,45 @@ TEST_F(UiaBridgeTest, ProvidersAnswerFromOtherThreadsWhileTheWindowThreadIsBusy)
     if (!answered) pump();  // let it finish, so the failure does not hang the test program
     EXPECT_TRUE(answered) << "the name needed the window thread";
     EXPECT_EQ(name.get(), "BSTR Velomire");
+}
+
+// UI Automation calls providers on threads of its own while the window thread delivers trees and
+// then lets the window go: each answer is one whole tree's, or "not available" once it has gone.
+TEST_F(UiaBridgeTest, CallsFromOtherThreadsDuringTreeChangesAndTheWindowsEndStayConsistent) {
+    ComPtr<Simple> root = activate();
+    ComPtr<Simple> child = spinner(root);
+    ASSERT_TRUE(child);
+    const toolkit::AccessTree trees[] = {view_tree(1.0), view_tree(2.0, {4, 4, 100, 100})};
+    std::atomic<bool> stop{false};
+    std::atomic<int> answers{0}, wrong{0};
+    const auto ask_all = [&] {
+        while (!stop) {
+            const std::string root_type = read(root, UIA_ControlTypePropertyId);
+            const std::string child_type = read(child, UIA_ControlTypePropertyId);
+            wrong += root_type != "I4 50032" && root_type != "FAILED";
+            wrong += child_type != "I4 50012" && child_type != "FAILED";
+            Fragment* parent = nullptr;
+            const HRESULT hr = fragment(child)->Navigate(NavigateDirection_Parent, &parent);
+            wrong += hr != S_OK && hr != uia::element_not_available;
+            if (parent) parent->Release();
+            UiaRect box{};
+            const HRESULT box_hr = fragment(child)->get_BoundingRectangle(&box);
+            wrong += box_hr != S_OK && box_hr != uia::element_not_available;
+            ++answers;
+        }
+    };
+    std::vector<std::future<void>> callers;
+    for (int i = 0; i < 4; ++i)
+        callers.push_back(std::async(std::launch::async, ask_all));
+    for (int frame = 0; frame < 2000; ++frame)
+        bridge.update(&trees[frame % 2]);
+    bridge.detach();
+    Sleep(20);  // calls on a window that has gone
+    stop = true;
+    for (auto& c : callers)
+        c.get();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(answers, 0);
 }
 
 TEST_F(UiaBridgeTest, ProvidersAreReleasedWhenTheWindowGoesAndAnswerNotAvailable) {

@@ -80,18 +80,50 @@ TEST_F(WindowTest, IsCreatedHiddenWithAnExactClientAreaTitleAndCurrentContext) {
     EXPECT_TRUE(window->present());
 }
 
-TEST_F(WindowTest, CloseIsAskedNotDoneAndResizesArePassedOnAsTheyCome) {
+TEST_F(WindowTest, CloseIsAskedNotDoneAndResizesArePassedOnWithTheRealSize) {
     HWND hwnd = window->hwnd();
     SendMessageW(hwnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(recorder.closes, 1);
     EXPECT_TRUE(IsWindow(hwnd));
 
     recorder.sizes.clear();
-    SendMessageW(hwnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
-    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480));
-    ASSERT_EQ(recorder.sizes.size(), 2u);
-    EXPECT_EQ(recorder.sizes[0], (runner::PixelSize{0, 0}));
-    EXPECT_EQ(recorder.sizes[1], (runner::PixelSize{640, 480}));
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left - 160,
+                 outer.bottom - outer.top - 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    loop->pump();
+    ASSERT_FALSE(recorder.sizes.empty());
+    EXPECT_EQ(recorder.sizes.back(), (runner::PixelSize{640, 480}));
+    EXPECT_EQ(window->info().client_size, (runner::PixelSize{640, 480}));
+}
+
+// WM_SIZE may come from anyone, sent or posted, saying anything: the size and the minimised and
+// maximised states are the window's own.
+TEST_F(WindowTest, AForgedSizeMessageChangesNothing) {
+    HWND hwnd = window->hwnd();
+    const struct {
+        WPARAM kind;
+        LPARAM size;
+    } lies[] = {{SIZE_RESTORED, MAKELPARAM(65535, 65535)},
+                {SIZE_MINIMIZED, MAKELPARAM(0, 0)},
+                {SIZE_MAXIMIZED, MAKELPARAM(1, 1)},
+                {0xFFFF, LPARAM{-1}}};
+    for (bool post : {true, false}) {
+        for (const auto& lie : lies) {
+            recorder.sizes.clear();
+            if (post)
+                ASSERT_TRUE(PostMessageW(hwnd, WM_SIZE, lie.kind, lie.size));
+            else
+                SendMessageW(hwnd, WM_SIZE, lie.kind, lie.size);
+            loop->pump();
+            const runner::WindowInfo info = window->info();
+            EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600})) << post << lie.kind;
+            EXPECT_FALSE(info.minimized) << post << lie.kind;
+            EXPECT_FALSE(info.maximized) << post << lie.kind;
+            for (const runner::PixelSize& s : recorder.sizes)
+                EXPECT_EQ(s, (runner::PixelSize{800, 600})) << post << lie.kind;
+        }
+    }
 }
 
 TEST_F(WindowTest, CtrlEqualsArrivesAsAKeyWithCtrlHeld) {

@@ -6,7 +6,10 @@
 //   uia_client session GO_FILE WARM COUNT
 //                             all of these in one process, pausing before the last COUNT rounds
 //                             until GO_FILE exists
-// Prints one line per finding ("key=value ..."); the exit status is 0 when every call succeeded.
+//   uia_client handles        the window's process's handle count, as Windows reports it
+// Prints one line per finding ("key=value ..."), and while hammering a "progress" line every
+// progress_rounds rounds, so that a caller can tell slow from stuck; the exit status is 0 when
+// every call succeeded.
 #include <windows.h>
 // After windows.h, which they need.
 #include <ole2.h>
@@ -168,6 +171,8 @@ int tree(HWND hwnd, double seconds) {
     return SUCCEEDED(h1) && SUCCEEDED(h2) && SUCCEEDED(h3) && SUCCEEDED(h4) ? 0 : 1;
 }
 
+constexpr int progress_rounds = 25;
+
 int hammer(HWND hwnd, int rounds) {
     int failures = 0, queries = 0;
     HRESULT first_failure = S_OK;
@@ -208,6 +213,13 @@ int hammer(HWND hwnd, int rounds) {
         count(hr);
         property(child.h, UIA_NamePropertyId, hr);
         count(hr);
+        if ((i + 1) % progress_rounds == 0) {
+            const auto so_far =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
+            std::printf("progress queries=%d ms=%lld\n", queries,
+                        static_cast<long long>(so_far.count()));
+            std::fflush(stdout);
+        }
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
     std::printf("hammer queries=%d failures=%d first_failure=0x%08lx ms=%lld\n", queries, failures,
@@ -242,13 +254,55 @@ int session(HWND hwnd, const char* go_file, int warm_rounds, int rounds) {
     return hammer(hwnd, rounds);
 }
 
+// The system's handle table, as NtQuerySystemInformation(SystemHandleInformation) gives it.
+struct HandleEntry {
+    ULONG owner_pid;
+    BYTE object_type;
+    BYTE flags;
+    USHORT value;
+    PVOID object;
+    ULONG access;
+};
+struct HandleTable {
+    ULONG count;
+    HandleEntry entries[1];
+};
+using NtQuerySystemInformationFn = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+
+// Not a UI Automation query: the soak's view of the program's handles, from another process.
+// Wine's GetProcessHandleCount always says 0, so the handles are counted in the system's table.
+int handles(HWND hwnd) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    const auto query = reinterpret_cast<NtQuerySystemInformationFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query) return 1;
+    constexpr int system_handle_information = 16;
+    std::string buffer(1 << 20, '\0');
+    ULONG needed = 0;
+    LONG status = 0;
+    while ((status = query(system_handle_information, buffer.data(),
+                           static_cast<ULONG>(buffer.size()), &needed)) ==
+               static_cast<LONG>(0xC0000004) &&
+           buffer.size() < (std::size_t{1} << 28))
+        buffer.resize(buffer.size() * 2);
+    if (status != 0) return 1;
+    const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
+    unsigned long count = 0;
+    for (ULONG i = 0; i < table->count; ++i)
+        count += table->entries[i].owner_pid == pid ? 1 : 0;
+    std::printf("handles=%lu\n", count);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(
             stderr,
-            "usage: uia_client first | tree SECONDS | hammer COUNT | session GO_FILE WARM COUNT\n");
+            "usage: uia_client first | tree SECONDS | hammer COUNT | session GO_FILE WARM COUNT "
+            "| handles\n");
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -264,6 +318,8 @@ int main(int argc, char** argv) {
         status = tree(hwnd, std::atof(argv[2]));
     else if (std::strcmp(argv[1], "hammer") == 0 && argc > 2)
         status = hammer(hwnd, std::atoi(argv[2]));
+    else if (std::strcmp(argv[1], "handles") == 0)
+        status = handles(hwnd);
     else if (std::strcmp(argv[1], "session") == 0 && argc > 4)
         status = session(hwnd, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     std::fflush(stdout);

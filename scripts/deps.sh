@@ -5,7 +5,7 @@
 VELOMIRE_PACKAGES=(
     build-essential cmake googletest libbenchmark-dev
     libegl-dev libgl1-mesa-dev libgles-dev libstb-dev
-    libx11-dev libxkbcommon-dev libxkbcommon-x11-dev libdbus-1-dev
+    libx11-dev libxrandr-dev libxkbcommon-dev libxkbcommon-x11-dev libdbus-1-dev
     g++-mingw-w64-x86-64
     wine wine64  # with their Recommends: the GL path needs libgl1-mesa-dri, libxrandr2, ...
     xvfb xdotool x11-utils x11-apps imagemagick valgrind

@@ -17,6 +17,16 @@ PixelSize client_size(std::int64_t width, std::int64_t height) {
     return {side(width), side(height)};
 }
 
+double refresh_rate(std::optional<double> hz) {
+    if (!hz || !(*hz >= min_refresh_rate && *hz <= max_refresh_rate)) return default_refresh_rate;
+    return *hz;
+}
+
+std::chrono::nanoseconds refresh_period(double hz) {
+    const double rate = refresh_rate(hz);
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(1e9 / rate)));
+}
+
 namespace {
 
 std::uint32_t rescaled_side(std::uint32_t side, double old_scale, double new_scale) {

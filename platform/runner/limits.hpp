@@ -44,4 +44,14 @@ inline constexpr int max_drain_events = 4096;
 // person, and the rest of it is dropped so that what waits for the next frame stays bounded.
 inline constexpr std::size_t max_frame_events = 1024;
 
+// A display's refresh rate in frames per second, as the window system reports it: 20 to 1000, no
+// display shows fewer or more. Anything else (0, which some systems report for "unknown",
+// negative, NaN, absurd or no answer at all) says nothing, and 60, the commonest rate, stands in.
+inline constexpr double min_refresh_rate = 20.0;
+inline constexpr double max_refresh_rate = 1000.0;
+inline constexpr double default_refresh_rate = 60.0;
+double refresh_rate(std::optional<double> hz);
+// The time between two refreshes at that rate.
+std::chrono::nanoseconds refresh_period(double hz);
+
 }  // namespace runner::limits

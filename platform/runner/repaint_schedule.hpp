@@ -28,6 +28,11 @@ class RepaintSchedule {
         return true;
     }
 
+    // Moves the pending instant with a clock that jumped by `by`, so it stays as far off.
+    void shift(Clock::duration by) {
+        if (pending_) *pending_ += by;
+    }
+
     const std::optional<Clock::time_point>& pending() const { return pending_; }
 
   private:

@@ -81,6 +81,7 @@ void Runner::draw_frame() {
     // drawn; they get the next one instead.
     if (in_frame_) return repaint_now();
     in_frame_ = true;
+    const Clock::time_point frame_start = layer_.now();
 
     const WindowInfo info = window_->info();
     const PixelSize size = info.client_size;
@@ -126,7 +127,10 @@ void Runner::draw_frame() {
         window_->show_and_activate();
     }
 
+    const Clock::time_point present_start = layer_.now();
     auto presented = window_->present();
+    pacer_.presented(frame_start, present_start, layer_.now(),
+                     limits::refresh_period(window_->refresh_rate()));
     ++frames_drawn_;
     in_frame_ = false;
     if (!presented) return fail(std::move(presented.error()));
@@ -211,14 +215,30 @@ void Runner::repaint_requested(const toolkit::RepaintRequest& request) {
     repaint_.request(request, frames_drawn_, layer_.now());
 }
 
+// A clock that went backwards would put every instant taken from it far off: the pending repaint
+// (a stalled spinner) and the animation's time (a jump). Both move with it instead.
+void Runner::follow_clock(Clock::time_point now) {
+    if (now < clock_seen_) {
+        repaint_.shift(now - clock_seen_);
+        clock_start_ += now - clock_seen_;
+    }
+    clock_seen_ = now;
+}
+
 std::optional<Clock::time_point> Runner::about_to_wait() {
     if (exit_ || !window_) return std::nullopt;
     const Clock::time_point now = layer_.now();
-    if (repaint_.take_due(now)) {
+    follow_clock(now);
+    // Where presents do not wait, a due frame waits for the next refresh deadline here, in the
+    // loop's own wait, so input still wakes the loop at once.
+    const std::optional<Clock::time_point> hold = pacer_.not_before(now);
+    if ((!hold || *hold <= now) && repaint_.take_due(now)) {
         window_->request_paint();
         return now;  // do not sleep: the paint message is on its way
     }
-    return repaint_.pending();
+    const std::optional<Clock::time_point>& pending = repaint_.pending();
+    if (!pending || !hold) return pending;
+    return *pending > *hold ? *pending : *hold;
 }
 
 // Teardown, in this order: exit hook with the context, the painter's GL objects, the application,

@@ -8,6 +8,7 @@
 
 #include "runner/app.hpp"
 #include "runner/frame.hpp"
+#include "runner/frame_pacer.hpp"
 #include "runner/icon_step.hpp"
 #include "runner/repaint_schedule.hpp"
 #include "runner/run.hpp"
@@ -53,6 +54,7 @@ class Runner final : public EventHandler {
     IconState icon_state() const { return icon_.state(); }
     std::uint64_t frames_drawn() const { return frames_drawn_; }
     bool close_flag() const { return close_flag_; }
+    bool pacing() const { return pacer_.pacing(); }
 
   private:
     static void on_repaint(void* user, const toolkit::RepaintRequest& request);
@@ -60,6 +62,7 @@ class Runner final : public EventHandler {
     void fail(Error error);
     void repaint_now();
     void add_event(const toolkit::Event& event);
+    void follow_clock(Clock::time_point now);
 
     WindowLayer& layer_;
     WindowAttributes attributes_;
@@ -77,6 +80,8 @@ class Runner final : public EventHandler {
 
     toolkit::RawInput input_;  // reused every frame so that a frame allocates nothing
     RepaintSchedule repaint_;
+    FramePacer pacer_;
+    Clock::time_point clock_seen_{};  // the loop's clock when last read, to see it go backwards
     IconStep icon_;
     Clock::time_point clock_start_{};
     std::uint64_t frames_drawn_ = 0;

@@ -16,6 +16,7 @@
 #include "common/result.hpp"
 #include "runner/error.hpp"
 #include "runner/gl_context.hpp"
+#include "runner/limits.hpp"
 #include "runner/settings.hpp"
 #include "toolkit/access.hpp"
 #include "toolkit/input.hpp"
@@ -90,6 +91,10 @@ class Window {
     virtual void resize_surface(PixelSize size) = 0;
     // Asks the window system for a paint message (RedrawWindow with RDW_INTERNALPAINT on Windows).
     virtual void request_paint() = 0;
+    // The refresh rate in frames per second of the display the window is on, as the system says,
+    // held to limits::refresh_rate's range: 60 where the system says nothing. Read after every
+    // present, so a layer answers from what it holds and asks the system only when that changes.
+    virtual double refresh_rate() const { return limits::default_refresh_rate; }
 
     // Icon hooks: whether the calling thread has an active window, the system's icon sizes, and
     // setting one icon from PNG bytes (false when the system refuses it).

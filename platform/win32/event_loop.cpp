@@ -18,6 +18,9 @@ const DWORD main_thread_id = GetCurrentThreadId();
 
 constexpr const wchar_t* wake_class_name = L"VelomireWake";
 
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which older SDK headers (MinGW's among them) lack.
+constexpr DWORD high_resolution_timer = 0x00000002;
+
 runner::Error loop_error(std::string details) {
     return {runner::ErrorKind::event_loop, std::move(details)};
 }
@@ -54,6 +57,9 @@ bool EventLoop::init() {
                                        nullptr, instance, nullptr));
     if (!wake_window_) return false;
     SetWindowLongPtrW(wake_window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Windows 10 1803+; older systems refuse the flag.
+    fine_timer_.reset(
+        CreateWaitableTimerExW(nullptr, nullptr, high_resolution_timer, TIMER_ALL_ACCESS));
     return true;
 }
 
@@ -114,6 +120,19 @@ void EventLoop::wait(const std::optional<runner::Clock::time_point>& until) {
     // Rounded up, so the loop never wakes just before the instant and spins.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     const DWORD timeout = ms > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<DWORD>(ms);
+    // A timeout wakes on the system's tick, which would turn a wait for the next refresh
+    // (16.7 ms at 60 Hz) into two ticks; short waits go through the fine timer.
+    if (fine_timer_ && ms <= 1000) {
+        LARGE_INTEGER due{};
+        due.QuadPart =
+            -std::chrono::ceil<std::chrono::duration<long long, std::ratio<1, 10'000'000>>>(left)
+                 .count();
+        if (SetWaitableTimer(fine_timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
+            HANDLE timer = fine_timer_.get();
+            MsgWaitForMultipleObjectsEx(1, &timer, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            return;
+        }
+    }
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 

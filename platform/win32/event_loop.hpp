@@ -45,6 +45,9 @@ class EventLoop final : public runner::WindowLayer {
     // A message-only window receives repaint requests posted from any thread; unlike thread
     // messages they are not lost while a modal loop (moving, sizing) runs.
     UniqueHwnd wake_window_;
+    // A timer finer than the system's tick (15.6 ms by default), for waits until a refresh
+    // deadline; null where the system offers none, and the wait's own timeout serves.
+    UniqueHandle fine_timer_;
     runner::EventHandler* handler_ = nullptr;
 };
 

@@ -41,11 +41,15 @@ struct CloseWindow {
 struct CloseModule {
     void operator()(HMODULE h) const { FreeLibrary(h); }
 };
+struct CloseKernelHandle {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
 struct CloseIcon {
     void operator()(HICON h) const { DestroyIcon(h); }
 };
 
 using UniqueHwnd = Unique<HWND, CloseWindow>;
+using UniqueHandle = Unique<HANDLE, CloseKernelHandle>;
 using UniqueModule = Unique<HMODULE, CloseModule>;
 using UniqueIcon = Unique<HICON, CloseIcon>;
 

@@ -50,6 +50,17 @@ const OsFunctions& os_functions() {
     return table;
 }
 
+const DwmFunctions& dwm_functions() {
+    static const DwmFunctions table = [] {
+        // Kept loaded for the process's life, since the table points into it.
+        DwmFunctions f;
+        f.get_composition_timing_info = lookup<DwmGetCompositionTimingInfoFn>(
+            LoadLibraryW(L"dwmapi.dll"), "DwmGetCompositionTimingInfo");
+        return f;
+    }();
+    return table;
+}
+
 const UiaFunctions& uia_functions() {
     static const UiaFunctions table = [] {
         // Kept loaded for the process's life, since the table points into it.

@@ -3,6 +3,8 @@
 // of them. One table, resolved once on first use (thread-safe); a null entry means "not offered",
 // and every caller takes the fallback written next to the entry.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <dwmapi.h>
 
 // Declared in full by <uiautomationcore.h>, which only the accessibility bridge's files include.
 struct IRawElementProviderSimple;
@@ -70,6 +72,16 @@ struct OsFunctions {
 
 // The table, resolved on the first call; later calls return the same object.
 const OsFunctions& os_functions();
+
+using DwmGetCompositionTimingInfoFn = HRESULT(WINAPI*)(HWND, DWM_TIMING_INFO*);
+
+// The desktop window manager (dwmapi.dll) in a table of its own, resolved on the first call: only
+// a monitor whose display mode names no refresh rate needs it, so most runs never load it.
+struct DwmFunctions {
+    // Vista+. Fallback: 60 Hz.
+    DwmGetCompositionTimingInfoFn get_composition_timing_info = nullptr;
+};
+const DwmFunctions& dwm_functions();
 
 using UiaReturnRawElementProviderFn = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM,
                                                        IRawElementProviderSimple*);

@@ -6,6 +6,7 @@
 #include "runner/limits.hpp"
 #include "win32/dpi.hpp"
 #include "win32/keys.hpp"
+#include "win32/refresh_rate.hpp"
 #include "win32/text.hpp"
 #include "win32/theme.hpp"
 
@@ -194,6 +195,12 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case queued_dpi_change_message:
             on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
             return 0;
+        case WM_MOVE:
+            monitor_check_ = true;  // perhaps onto another monitor
+            break;
+        case WM_DISPLAYCHANGE:
+            monitor_check_ = rate_stale_ = true;
+            break;
         case WM_ENTERSIZEMOVE:
         case WM_EXITSIZEMOVE:
             moving_or_sizing_ = msg == WM_ENTERSIZEMOVE;
@@ -226,6 +233,22 @@ void Win32Window::on_drop_files(HDROP drop) {
     }
     DragFinish(drop);
     handler_.files_dropped(std::move(paths));
+}
+
+double Win32Window::refresh_rate() const {
+    if (monitor_check_) {
+        monitor_check_ = false;
+        HMONITOR monitor = MonitorFromWindow(hwnd_.get(), MONITOR_DEFAULTTONEAREST);
+        if (monitor != rate_monitor_) {
+            rate_monitor_ = monitor;
+            rate_stale_ = true;
+        }
+    }
+    if (rate_stale_) {
+        rate_stale_ = false;
+        refresh_rate_ = monitor_refresh_rate(rate_monitor_);
+    }
+    return refresh_rate_;
 }
 
 runner::WindowInfo Win32Window::info() const {

@@ -31,6 +31,7 @@ class Win32Window final : public runner::Window {
     common::Result<void, runner::Error> present() override;
     void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
+    double refresh_rate() const override;
     bool thread_has_active_window() const override;
     runner::IconSizes icon_sizes() const override;
     bool set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) override;
@@ -61,6 +62,12 @@ class Win32Window final : public runner::Window {
     ThemeFollower theme_{system_theme_calls()};
     // Between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: a DPI change then keeps the cursor's place.
     bool moving_or_sizing_ = false;
+    // The refresh rate, read after every present: asked of the system again only when the window
+    // is on another monitor (checked after a move) or the display settings changed.
+    mutable HMONITOR rate_monitor_ = nullptr;
+    mutable double refresh_rate_ = runner::limits::default_refresh_rate;
+    mutable bool monitor_check_ = true;
+    mutable bool rate_stale_ = true;
     AccessBridge access_bridge_;
     // Destroyed last to first: the GL surface, the DC, the window, then the icons it showed.
     UniqueIcon big_icon_;

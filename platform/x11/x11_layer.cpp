@@ -10,6 +10,7 @@
 
 #include "runner/limits.hpp"
 #include "x11/atspi_bridge.hpp"
+#include "x11/crtc_rates.hpp"
 #include "x11/dbus_connection.hpp"
 #include "x11/keyboard.hpp"
 #include "x11/settings_portal.hpp"
@@ -98,6 +99,8 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
     XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
     scale_factor_ = 1.0;
     rescan_scale();
+    // The refresh rate the window reads comes from the CRTCs; a change of them reaches it.
+    randr_event_base_ = select_crtc_changes(display_, DefaultRootWindow(display_));
 
     // The system theme, for the input state of the first frame.
     bus_ = std::make_unique<DesktopBus>(
@@ -172,6 +175,10 @@ void X11Layer::theme_changed(std::optional<toolkit::Theme> theme) {
 
 void X11Layer::dispatch(XEvent& event) {
     if (keyboard_ && keyboard_->handle_xkb_event(event)) return;
+    if (crtc_change(randr_event_base_, event)) {
+        if (window_) window_->crtcs_changed();
+        return;
+    }
     if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(display_)) {
         if (event.xproperty.atom == atoms_.resource_manager) rescan_scale();
         return;
@@ -180,6 +187,7 @@ void X11Layer::dispatch(XEvent& event) {
     runner::EventHandler& handler = *handler_;
     switch (event.type) {
         case ConfigureNotify: {
+            window_->moved();
             const runner::PixelSize size{static_cast<std::uint32_t>(event.xconfigure.width),
                                          static_cast<std::uint32_t>(event.xconfigure.height)};
             if (window_->configured(size)) handler.resized(size);

@@ -68,6 +68,7 @@ class X11Layer final : public runner::WindowLayer {
     X11Window* window_ = nullptr;  // owned by the runner
     double scale_factor_ = 1.0;
     bool paint_requested_ = false;
+    int randr_event_base_ = -1;  // -1: no notices of changed CRTCs
 };
 
 }  // namespace x11

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runner/icon/png_codec.hpp"
+#include "runner/limits.hpp"
 #include "x11/atspi_bridge.hpp"
 #include "x11/x11_layer.hpp"
 
@@ -180,6 +181,20 @@ void X11Window::resize_surface(runner::PixelSize size) {
 
 void X11Window::request_paint() {
     layer_.request_paint();
+}
+
+double X11Window::refresh_rate() const {
+    if (rate_stale_) {
+        if (!crtcs_) crtcs_ = read_crtc_rates(display_, DefaultRootWindow(display_));
+        const auto [x, y] = client_origin();
+        const auto centre = [](int origin, unsigned side) {
+            return static_cast<int>(static_cast<long>(origin) + static_cast<long>(side / 2));
+        };
+        refresh_rate_ = runner::limits::refresh_rate(
+            rate_at(*crtcs_, centre(x, size_.width), centre(y, size_.height)));
+        rate_stale_ = false;
+    }
+    return refresh_rate_;
 }
 
 bool X11Window::thread_has_active_window() const {

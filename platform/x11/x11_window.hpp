@@ -10,6 +10,7 @@
 
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
+#include "x11/crtc_rates.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/xdnd.hpp"
 
@@ -34,6 +35,7 @@ class X11Window final : public runner::Window {
     common::Result<void, runner::Error> present() override;
     void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
+    double refresh_rate() const override;
     bool thread_has_active_window() const override;
     runner::IconSizes icon_sizes() const override;
     bool set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) override;
@@ -51,6 +53,13 @@ class X11Window final : public runner::Window {
     bool focus(bool focused);
     void wm_state_changed();
     void set_scale_factor(double scale) { scale_factor_ = scale; }
+    // The window may have moved to another CRTC, or the CRTCs changed: the refresh rate is asked
+    // of the server again when next read.
+    void moved() { rate_stale_ = true; }
+    void crtcs_changed() {
+        crtcs_.reset();
+        rate_stale_ = true;
+    }
     // The window's title as the window system has it now (UTF-8).
     std::string current_title() const;
     // The client area's top-left corner on the screen, asked of the server now.
@@ -78,6 +87,11 @@ class X11Window final : public runner::Window {
     bool maximized_ = false;
     bool fullscreen_ = false;
     bool focused_ = false;
+    // The refresh rate, read after every present: kept, and asked of the server only after a
+    // move or a change of the CRTCs.
+    mutable std::optional<std::vector<CrtcRate>> crtcs_;
+    mutable double refresh_rate_ = runner::limits::default_refresh_rate;
+    mutable bool rate_stale_ = true;
     // _NET_WM_ICON entries (w, h, ARGB...), as C longs since Xlib wants format-32 data so.
     std::vector<long> icon_big_, icon_small_;
 };

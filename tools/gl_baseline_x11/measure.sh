@@ -1,29 +1,78 @@
 #!/bin/bash
-# measure.sh RUNS FRAMES PROGRAM...   (run inside tests/e2e/x11/session.sh)
-# Starts each program RUNS times, taking turns so that a busy machine weighs on all alike. Each run
-# is timed from exec to the first presented frame, then runs FRAMES frames flat out (Xvfb does not
-# pace swaps) for their CPU time and the peak memory. Prints the median of each figure per program.
-# PROBE names the probe library (libfirst_swap_probe.so).
+# measure.sh RUNS SECONDS PROGRAM...   (run inside tests/e2e/x11/session.sh)
+# Starts each program RUNS times for each figure, taking turns so that a busy machine weighs on all
+# alike, and prints the median of each figure per program and each program's ratio to the last:
+#   - start-up: exec to the first presented frame, and the peak RSS once 120 frames are presented
+#     (first_swap_probe, named by PROBE, ends the process there);
+#   - spinning: over SECONDS after one second of running, frames presented per second (counted at
+#     each swap by swap_log, named by SWAP_LOG_LIB) and CPU time per second of the program with
+#     all its threads and of the X server ($VELOMIRE_XVFB_PID), from /proc; 100 % is one core.
 set -u
-runs=$1 frames=$2
+runs=$1 seconds=$2
 shift 2
 : "${PROBE:?PROBE must name libfirst_swap_probe.so}"
+: "${SWAP_LOG_LIB:?SWAP_LOG_LIB must name libswap_log.so}"
+: "${VELOMIRE_XVFB_PID:?run inside tests/e2e/x11/session.sh}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 median() { sort -n | awk '{a[NR]=$1} END{print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+
+# spin I PROGRAM: one run of SECONDS; appends "frames_per_s program_% server_%" to $dir/I.spin.
+spin() {
+    local log="$dir/swaps" pid c0 c1 x0 x1 n0 n1 t0 t1
+    : >"$log"
+    SWAP_LOG=$log LD_PRELOAD=$SWAP_LOG_LIB $2 >/dev/null 2>&1 &
+    pid=$!
+    sleep 1
+    t0=$EPOCHREALTIME c0=$(ticks $pid) x0=$(ticks "$VELOMIRE_XVFB_PID") n0=$(wc -l <"$log")
+    sleep "$seconds"
+    t1=$EPOCHREALTIME c1=$(ticks $pid) x1=$(ticks "$VELOMIRE_XVFB_PID") n1=$(wc -l <"$log")
+    kill $pid
+    wait $pid 2>/dev/null
+    awk -v n=$((n1 - n0)) -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v t0="$t0" -v t1="$t1" -v hz="$hz" \
+        'BEGIN {s = t1 - t0; printf "%.2f %.2f %.2f\n", n / s, 100 * c / hz / s, 100 * x / hz / s}' \
+        >>"$dir/$1.spin"
+}
+
 for _ in $(seq "$runs"); do
     i=0
     for program in "$@"; do
         i=$((i + 1))
-        PROBE_T0=$EPOCHREALTIME PROBE_FRAMES=$frames LD_PRELOAD=$PROBE \
-            timeout 60 $program 2>>"$dir/$i" >/dev/null
+        PROBE_T0=$EPOCHREALTIME PROBE_FRAMES=120 LD_PRELOAD=$PROBE \
+            timeout 60 $program 2>>"$dir/$i.start" >/dev/null
+    done
+    i=0
+    for program in "$@"; do
+        i=$((i + 1))
+        spin $i "$program"
     done
 done
+
 i=0
 for program in "$@"; do
     i=$((i + 1))
-    figure() { grep -o "$1=[0-9.]*" "$dir/$i" | cut -d= -f2 | median; }
-    printf '%-44s first frame %6.1f ms  cpu/frame %6.3f ms  peak RSS %6d KiB  (%d runs)\n' \
-        "$program" "$(figure first_frame_ms)" "$(figure cpu_ms_per_frame)" \
-        "$(figure peak_rss_kib)" "$(grep -c first_frame "$dir/$i")"
+    start() { grep -o "$1=[0-9.]*" "$dir/$i.start" | cut -d= -f2 | median; }
+    col() { awk -v c="$1" '{print $c}' "$dir/$i.spin" | median; }
+    first=$(start first_frame_ms) rss=$(start peak_rss_kib)
+    fps=$(col 1) cpu=$(col 2) server=$(col 3)
+    awk -v p="$(basename "${program%% *}")" -v f="$first" -v r="$rss" -v fps="$fps" -v c="$cpu" \
+        -v x="$server" 'BEGIN {
+            printf "| %s | %.1f ms | %d KiB | %.1f | %.1f %% | %.1f %% | %.1f %% | %.3f ms |\n",
+                p, f, r, fps, c, x, c + x, (fps > 0) ? 10 * (c + x) / fps : 0 }' >>"$dir/table"
+    echo "$first $rss $fps $cpu $server" >>"$dir/values"
 done
+echo "medians of $runs runs; spinning over $seconds s; 100 % = one core"
+echo "| program | first frame | peak RSS | frames/s | program CPU | X server CPU | both | CPU per frame, both |"
+echo "|---|---|---|---|---|---|---|---|"
+cat "$dir/table"
+# Each program against the last one named.
+awk 'NR == FNR {last = $0; next} {a[FNR] = $0} END {
+        split(last, b, " ");
+        for (k = 1; k < FNR; ++k) {
+            split(a[k], v, " ");
+            printf "ratio of program %d to the last: first frame %.2fx, peak RSS %+d KiB, CPU per second %.3fx\n",
+                k, v[1] / b[1], v[2] - b[2], (v[4] + v[5]) / (b[4] + b[5]);
+        }
+    }' "$dir/values" "$dir/values"

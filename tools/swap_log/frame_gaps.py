@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads a SWAP_LOG file (one presented frame a line, monotonic nanoseconds) and prints the frame
-rate, the longest gap between frames and a histogram of the gaps.
+rate, the longest and the median gap between frames and a histogram of the gaps.
 
     frame_gaps.py LOG [--skip SECONDS] [--json]
 
@@ -31,6 +31,7 @@ def main():
         "seconds": round(span, 3),
         "fps": round((len(times) - 1) / span, 2) if span > 0 else 0.0,
         "max_gap_ms": round(max(gaps), 3) if gaps else 0.0,
+        "median_gap_ms": round(sorted(gaps)[len(gaps) // 2], 3) if gaps else 0.0,
         "histogram_ms": {},
     }
     for gap in gaps:
@@ -41,7 +42,7 @@ def main():
         print()
         return
     print(f"frames {result['frames']} over {result['seconds']} s: {result['fps']} frames/s, "
-          f"longest gap {result['max_gap_ms']} ms")
+          f"longest gap {result['max_gap_ms']} ms, median gap {result['median_gap_ms']} ms")
     for bucket in [f"<={b}" for b in BUCKETS_MS] + [f">{BUCKETS_MS[-1]}"]:
         if bucket in result["histogram_ms"]:
             print(f"  gap {bucket:>7} ms: {result['histogram_ms'][bucket]}")

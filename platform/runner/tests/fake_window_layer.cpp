@@ -27,6 +27,7 @@ common::Result<void, std::string> FakeWindow::make_current() {
 
 common::Result<void, Error> FakeWindow::present() {
     journal_.add("present");
+    if (state_.on_present) state_.on_present();
     if (state_.present_failure) return common::Unexpected{*state_.present_failure};
     return {};
 }

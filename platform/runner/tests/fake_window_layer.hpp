@@ -2,6 +2,7 @@
 // A window layer without windows: it records what the runner asks of it, in order, and lets a test
 // set the clock, the window's state and the failures.
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct FakeWindowState {
     std::vector<PixelSize> surface_sizes;
     std::vector<std::pair<IconKind, std::size_t>> icons;  // kind, PNG size
     std::vector<std::size_t> trees;  // per frame: nodes in the accessibility tree, 0 for none
+    double refresh_rate = 60.0;
+    std::function<void()> on_present;  // runs inside present(), e.g. to let the clock move
 };
 
 class FakeWindow final : public Window {
@@ -47,6 +50,7 @@ class FakeWindow final : public Window {
     common::Result<void, Error> present() override;
     void resize_surface(PixelSize size) override;
     void request_paint() override { ++state_.paint_requests; }
+    double refresh_rate() const override { return state_.refresh_rate; }
     bool thread_has_active_window() const override { return state_.active; }
     IconSizes icon_sizes() const override { return {32, 16}; }
     bool set_icon(IconKind kind, std::span<const std::uint8_t> png) override;

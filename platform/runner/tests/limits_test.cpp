@@ -91,4 +91,21 @@ TEST(Limits, ThereAndBackAgainGivesTheOriginalSize) {
             }
 }
 
+TEST(Limits, RefreshRateOutsideWhatDisplaysShowFallsBackToSixty) {
+    struct Case {
+        std::optional<double> in;
+        double out;
+    };
+    const Case cases[] = {
+        {60.0, 60.0},         {59.94, 59.94}, {144.0, 144.0}, {20.0, 20.0}, {1000.0, 1000.0},
+        {std::nullopt, 60.0}, {0.0, 60.0},    {-60.0, 60.0},  {19.9, 60.0}, {1000.1, 60.0},
+        {1e300, 60.0},        {nan, 60.0},    {inf, 60.0},    {-inf, 60.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(limits::refresh_rate(c.in), c.out) << c.in.value_or(-1.0);
+    EXPECT_EQ(limits::refresh_period(60.0), std::chrono::nanoseconds(16'666'667));
+    EXPECT_EQ(limits::refresh_period(0.0), std::chrono::nanoseconds(16'666'667));
+    EXPECT_EQ(limits::refresh_period(1000.0), std::chrono::milliseconds(1));
+}
+
 }  // namespace

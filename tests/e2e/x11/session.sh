@@ -37,6 +37,8 @@ if [ ! -s "$dir/display" ]; then
     exit 2
 fi
 export DISPLAY=":$(head -1 "$dir/display")"
+# For measurements, which count the X server's CPU time with the program's.
+export VELOMIRE_XVFB_PID=$xvfb_pid
 export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
 unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
 if [ $wm = 1 ]; then

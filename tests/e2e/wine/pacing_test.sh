@@ -1,0 +1,26 @@
+#!/bin/bash
+# Frames paced to the display: Xvfb never makes a swap wait, so a program that draws whenever a
+# frame is due would draw thousands a second. Frames are counted outside the program, from Wine's
+# own trace of its OpenGL driver (one wglSwapBuffers line per presented frame).
+#   pacing_test.sh VELOMIRE_EXE
+. "$(dirname "$0")/lib.sh" "$@"
+[ $# -ge 1 ] || fail "usage: $0 VELOMIRE_EXE"
+
+WINEDEBUG=-all,trace+wgl start_app "$1"
+W=$(wait_window Velomire) || exit 1
+swaps() { grep -c wglSwapBuffers "$WORK/stderr"; }
+sleep 1
+s0=$(swaps) t0=$EPOCHREALTIME
+sleep 4
+s1=$(swaps) t1=$EPOCHREALTIME
+rate=$(awk -v n=$((s1 - s0)) -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", n / (b - a)}')
+# Never above the display's 60 a second; a busy machine may delay frames, but a spinner that
+# stopped would show as none at all.
+awk -v r="$rate" 'BEGIN {exit !(r <= 65)}' || fail "$rate frames a second, more than 60"
+awk -v r="$rate" 'BEGIN {exit !(r >= 10)}' || fail "only $rate frames a second"
+pass "$rate frames a second while spinning"
+
+close_with_wm_request "$W"
+wait_app_exit "$E2E_EXIT_WAIT"
+[ "$APP_STATUS" = 0 ] || fail "exit status $APP_STATUS after closing"
+pass "exit status 0 after closing"

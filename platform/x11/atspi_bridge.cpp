@@ -8,6 +8,7 @@
 
 #include "x11/atspi_objects.hpp"
 #include "x11/atspi_roles.hpp"
+#include "x11/bus_address.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 
@@ -24,7 +25,7 @@ std::string address_from_root(Display* display, Atom property) {
     std::string address;
     if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
                            &type, &format, &count, &after, &data) == Success &&
-        data && format == 8)
+        data && format == 8 && after == 0)  // a longer one is no address of ours
         address.assign(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
     return address;
@@ -66,6 +67,9 @@ int AtspiBridge::on_address(sd_bus_message* reply, void* user, sd_bus_error*) {
 }
 
 void AtspiBridge::connect(const std::string& address) {
+    // Whoever set the address may be a stranger: a transport that runs a program or leaves the
+    // machine means no accessibility, silently, and the program runs on.
+    if (!is_local_bus_address(address)) return;
     bus_ = DbusConnection::open_address(address);
     if (!bus_) return;
     if (!export_objects(*this, bus_->bus())) bus_.reset();
@@ -75,10 +79,10 @@ DbusConnection* AtspiBridge::connection() const {
     return bus_ && bus_->open() ? bus_.get() : nullptr;
 }
 
-void AtspiBridge::process() {
+void AtspiBridge::process(runner::Clock::time_point deadline) {
     if (!bus_) return;
     if (!embed_sent_ && bus_->ready()) embed();
-    bus_->process();
+    bus_->process(deadline);
     if (tree_request_pending_) {
         tree_request_pending_ = false;
         if (runner::EventHandler* handler = layer_.handler()) handler->access_tree_requested();

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -15,6 +16,9 @@
 namespace x11 {
 
 namespace {
+
+// How long the bus launcher may take to start and answer with the address.
+constexpr std::uint64_t address_patience_usec = 10'000'000;
 
 // The accessibility bus's address as the desktop publishes it on the root window.
 std::string address_from_root(Display* display, Atom property) {
@@ -45,9 +49,14 @@ AtspiBridge::AtspiBridge(X11Layer& layer, X11Window& window) : layer_(layer), wi
         return;
     }
     if (DbusConnection* session = layer_.session_bus()) {
-        // Asked without waiting: the bus launcher may have to be started first.
-        sd_bus_call_method_async(session->bus(), &address_call_, "org.a11y.Bus", "/org/a11y/bus",
-                                 "org.a11y.Bus", "GetAddress", &AtspiBridge::on_address, this, "");
+        // Asked without waiting, and given longer than other calls: the bus launcher may have
+        // to be started first, which takes seconds on a loaded machine.
+        sd_bus_message* call = nullptr;
+        if (sd_bus_message_new_method_call(session->bus(), &call, "org.a11y.Bus", "/org/a11y/bus",
+                                           "org.a11y.Bus", "GetAddress") >= 0)
+            sd_bus_call_async(session->bus(), &address_call_, call, &AtspiBridge::on_address, this,
+                              address_patience_usec);
+        sd_bus_message_unref(call);
     }
 }
 

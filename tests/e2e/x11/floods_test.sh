@@ -20,10 +20,6 @@ portal_pid=$!
 for _ in $(seq 100); do grep -q READY "$work/portal.out" && break; sleep 0.05; done
 trap 'kill "$portal_pid" 2>/dev/null; cleanup_app; rm -rf "$work"' EXIT
 
-# The accessibility bus is started before the program, whose own request for its address may
-# time out while the bus launcher starts on a loaded machine.
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.a11y.Bus.GetAddress >/dev/null
 # A 1 MB resource database before the start, so that every re-read costs.
 "$X11_FORGE" resources 1000000 0
 # A small quarantine keeps AddressSanitizer's own memory from hiding the program's.

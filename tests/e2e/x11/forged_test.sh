@@ -29,6 +29,7 @@ done
 s=$(wait_for_view 800x600 27,27,27)
 check "forged sizes: still drawn whole at 800x600 ($s)" \
     [ "$(echo "$s" | field width)x$(echo "$s" | field height) $(echo "$s" | field panel)" = "800x600 27,27,27" ]
+check "forged sizes: the arc is still there" [ "$(echo "$s" | field arc)" = "255,255,255" ]
 
 forge unmap "$wid"
 n=$(frames_during 0.5)

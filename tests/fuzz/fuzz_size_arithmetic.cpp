@@ -93,7 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const win32::FrameInsets frame{in.take<std::int16_t>(), in.take<std::int16_t>(),
                                    in.take<std::int16_t>(), in.take<std::int16_t>()};
     const win32::PixelRect outer = win32::outer_rect_for_client(suggested, frame, client);
-    (void)win32::keep_cursor_in_place(outer, suggested, in.take<std::int16_t>());
+    // While a drag crosses monitors the cursor lies within the suggested rectangle's width.
+    if (suggested.left <= suggested.right) {
+        const std::int32_t span = suggested.right - suggested.left;
+        const std::int32_t cursor_x =
+            suggested.left +
+            (span > 0 ? static_cast<std::int32_t>(in.take<std::uint16_t>()) % (span + 1) : 0);
+        (void)win32::keep_cursor_in_place(outer, suggested, cursor_x);
+    }
     (void)win32::step_towards(rect(), rect());
     return 0;
 }

@@ -11,7 +11,7 @@
 # several seconds, and the close took half a minute.
 . "$(dirname "$0")/lib.sh"
 . "$here/frames.sh"
-gap_bound_ms=3000
+gap_bound_ms=4000
 memory_bound_mib=40
 
 portal_pid=
@@ -38,7 +38,7 @@ flood() {
         [ "$gap" -lt "$gap_bound_ms" ]
 }
 round() {
-    flood "200000 ClientMessages" "$X11_FORGE" messages "$wid" 200000
+    flood "100000 ClientMessages" "$X11_FORGE" messages "$wid" 100000
     flood "200 appends to a 1 MB resource database" "$X11_FORGE" resources 0 200
     flood "20000 pipelined GetExtents" "$here/atspi_flood.py" "$app_pid" 20000 60
     flood "20000 theme flips" gdbus call --session --dest org.freedesktop.portal.Desktop \

@@ -26,14 +26,8 @@ now_ns() { /usr/bin/python3 -c 'import time; print(time.monotonic_ns())'; }
 # The longest time without a frame between $1 and $2 (now_ns values), in whole milliseconds: the
 # window's edges count, so a program that presents nothing at all shows the whole window.
 longest_gap_between() {
-    /usr/bin/python3 - "$frames_log" "$1" "$2" <<'PY'
-import sys
-log, start, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-with open(log) as f:
-    times = [int(t) for t in f if t.strip().isdigit() and start < int(t) < end]
-edges = [start] + times + [end]
-print(max(b - a for a, b in zip(edges, edges[1:])) // 1000000)
-PY
+    "$here/../../../tools/swap_log/frame_gaps.py" --json --start "$1" --end "$2" "$frames_log" |
+        /usr/bin/python3 -c 'import json, sys; print(int(json.load(sys.stdin)["max_gap_ms"]))'
 }
 
 # Resident memory of the program, in MiB.

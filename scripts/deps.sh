@@ -9,6 +9,7 @@ VELOMIRE_PACKAGES=(
     g++-mingw-w64-x86-64
     wine wine64  # with their Recommends: the GL path needs libgl1-mesa-dri, libxrandr2, ...
     xvfb xdotool x11-utils x11-apps imagemagick valgrind
+    clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
 )
 # Only the window manager and its remote control; their Recommends would pull in a desktop.
 VELOMIRE_PACKAGES_NO_RECOMMENDS=(openbox wmctrl)

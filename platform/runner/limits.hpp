@@ -35,6 +35,10 @@ inline constexpr std::size_t max_property_bytes = std::size_t{4} << 20;
 // Entries of one list from another process (offered drop types, dropped paths).
 inline constexpr std::size_t max_list_entries = 1024;
 
+// Bytes of one D-Bus address taken from another process (a socket path is at most 108 bytes,
+// three times that escaped, and a few of them may be listed).
+inline constexpr std::size_t max_bus_address_bytes = 4096;
+
 // How long one drain of an event or message queue may run before the loop draws the next frame,
 // so that a peer that sends faster than the program reads can never stop the spinner.
 inline constexpr std::chrono::milliseconds max_drain_time{8};

@@ -2,18 +2,23 @@
 
 #include <X11/Xatom.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "x11/atspi_objects.hpp"
 #include "x11/atspi_roles.hpp"
+#include "x11/bus_address.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 
 namespace x11 {
 
 namespace {
+
+// How long the bus launcher may take to start and answer with the address.
+constexpr std::uint64_t address_patience_usec = 10'000'000;
 
 // The accessibility bus's address as the desktop publishes it on the root window.
 std::string address_from_root(Display* display, Atom property) {
@@ -24,7 +29,7 @@ std::string address_from_root(Display* display, Atom property) {
     std::string address;
     if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
                            &type, &format, &count, &after, &data) == Success &&
-        data && format == 8)
+        data && format == 8 && after == 0)  // a longer one is no address of ours
         address.assign(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
     return address;
@@ -44,9 +49,14 @@ AtspiBridge::AtspiBridge(X11Layer& layer, X11Window& window) : layer_(layer), wi
         return;
     }
     if (DbusConnection* session = layer_.session_bus()) {
-        // Asked without waiting: the bus launcher may have to be started first.
-        sd_bus_call_method_async(session->bus(), &address_call_, "org.a11y.Bus", "/org/a11y/bus",
-                                 "org.a11y.Bus", "GetAddress", &AtspiBridge::on_address, this, "");
+        // Asked without waiting, and given longer than other calls: the bus launcher may have
+        // to be started first, which takes seconds on a loaded machine.
+        sd_bus_message* call = nullptr;
+        if (sd_bus_message_new_method_call(session->bus(), &call, "org.a11y.Bus", "/org/a11y/bus",
+                                           "org.a11y.Bus", "GetAddress") >= 0)
+            sd_bus_call_async(session->bus(), &address_call_, call, &AtspiBridge::on_address, this,
+                              address_patience_usec);
+        sd_bus_message_unref(call);
     }
 }
 
@@ -66,6 +76,9 @@ int AtspiBridge::on_address(sd_bus_message* reply, void* user, sd_bus_error*) {
 }
 
 void AtspiBridge::connect(const std::string& address) {
+    // Whoever set the address may be a stranger: a transport that runs a program or leaves the
+    // machine means no accessibility, silently, and the program runs on.
+    if (!is_local_bus_address(address)) return;
     bus_ = DbusConnection::open_address(address);
     if (!bus_) return;
     if (!export_objects(*this, bus_->bus())) bus_.reset();
@@ -75,10 +88,10 @@ DbusConnection* AtspiBridge::connection() const {
     return bus_ && bus_->open() ? bus_.get() : nullptr;
 }
 
-void AtspiBridge::process() {
+void AtspiBridge::process(runner::Clock::time_point deadline) {
     if (!bus_) return;
     if (!embed_sent_ && bus_->ready()) embed();
-    bus_->process();
+    bus_->process(deadline);
     if (tree_request_pending_) {
         tree_request_pending_ = false;
         if (runner::EventHandler* handler = layer_.handler()) handler->access_tree_requested();

@@ -36,8 +36,9 @@ class AtspiBridge {
     void update(const toolkit::AccessTree* tree);
     // The accessibility bus, for the loop's poll; null while there is none.
     DbusConnection* connection() const;
-    // Handles what the bus has brought; registers once the connection is up.
-    void process();
+    // Handles what the bus has brought, until `deadline` at most; registers once the connection
+    // is up.
+    void process(runner::Clock::time_point deadline);
 
     State state() const { return state_; }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "runner/limits.hpp"
+
 namespace x11 {
 
 namespace {
@@ -60,17 +62,23 @@ short DbusConnection::events() const {
 }
 
 std::optional<runner::Clock::time_point> DbusConnection::wake_time() const {
+    if (backlog_) return runner::Clock::now();
     std::uint64_t usec = 0;
     if (!bus_ || sd_bus_get_timeout(bus_, &usec) < 0 || usec == UINT64_MAX) return std::nullopt;
     // sd-bus counts on CLOCK_MONOTONIC, which is what steady_clock reads on Linux.
     return runner::Clock::time_point(std::chrono::microseconds(usec));
 }
 
-void DbusConnection::process() {
+void DbusConnection::process(runner::Clock::time_point deadline) {
     if (!bus_) return;
-    int r;
-    while ((r = sd_bus_process(bus_, nullptr)) > 0) {
+    int r = 0;
+    for (int taken = 0; taken < runner::limits::max_drain_events; ++taken) {
+        r = sd_bus_process(bus_, nullptr);
+        if (r <= 0 || runner::Clock::now() >= deadline) break;
     }
+    // Cut short, sd-bus may hold whole messages already read from the socket, which poll()
+    // cannot see: the loop comes back at once.
+    backlog_ = r > 0;
     if (r < 0) close();  // the bus went away: drop it, never block or crash on it
 }
 

@@ -32,14 +32,17 @@ class DbusConnection {
     short events() const;
     // When sd-bus must be called again even if nothing arrives (a method call's time-out).
     std::optional<runner::Clock::time_point> wake_time() const;
-    // Handles all that has arrived; closes the connection if it broke.
-    void process();
+    // Handles what has arrived, until `deadline` or runner::limits::max_drain_events messages,
+    // whichever comes first (the rest is handled on the next turn; wake_time() is then now).
+    // Closes the connection if it broke.
+    void process(runner::Clock::time_point deadline);
 
   private:
     explicit DbusConnection(sd_bus* bus) : bus_(bus) {}
     void close();
 
     sd_bus* bus_;
+    bool backlog_ = false;  // the last process() stopped before sd-bus had nothing left
 };
 
 }  // namespace x11

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "x11/portal_value.hpp"
+
 namespace x11 {
 
 namespace {
@@ -10,35 +12,8 @@ namespace {
 constexpr const char* portal_name = "org.freedesktop.portal.Desktop";
 constexpr const char* portal_path = "/org/freedesktop/portal/desktop";
 constexpr const char* settings_interface = "org.freedesktop.portal.Settings";
-constexpr const char* appearance_namespace = "org.freedesktop.appearance";
-constexpr const char* color_scheme_key = "color-scheme";
-constexpr const char* contrast_key = "contrast";
 
 }  // namespace
-
-std::optional<std::uint32_t> read_wrapped_uint32(sd_bus_message* message) {
-    int depth = 0;
-    std::optional<std::uint32_t> value;
-    for (;;) {
-        char type = 0;
-        const char* contents = nullptr;
-        if (sd_bus_message_peek_type(message, &type, &contents) <= 0) break;
-        if (type == SD_BUS_TYPE_VARIANT && depth < 8) {
-            if (sd_bus_message_enter_container(message, SD_BUS_TYPE_VARIANT, contents) < 0) break;
-            ++depth;
-            continue;
-        }
-        std::uint32_t v = 0;
-        if (type == SD_BUS_TYPE_UINT32 && sd_bus_message_read_basic(message, type, &v) >= 0)
-            value = v;
-        else
-            sd_bus_message_skip(message, nullptr);
-        break;
-    }
-    while (depth-- > 0)
-        sd_bus_message_exit_container(message);
-    return value;
-}
 
 // One question in flight: which key, and whether it was asked with ReadOne (the portal's newer
 // method, answered with a single variant) or Read.
@@ -51,6 +26,16 @@ struct SettingsPortal::Query {
 SettingsPortal::SettingsPortal(sd_bus* session, ThemeChanged changed)
     : bus_(session), changed_(std::move(changed)), queries_(std::make_unique<Query[]>(4)) {
     if (!bus_) return;
+    // Who owns the portal's name now, and whenever that changes; the bus daemon is the only
+    // sender of NameOwnerChanged that the match lets through.
+    sd_bus_match_signal_async(bus_, &owner_match_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameOwnerChanged",
+                              &SettingsPortal::on_owner_changed, nullptr, this);
+    sd_bus_call_method_async(bus_, &owner_call_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus", "GetNameOwner", &SettingsPortal::on_owner,
+                             this, "s", portal_name);
+    // No sender in the match: sd-bus compares senders only by unique name; on_setting_changed
+    // checks it against the owner.
     sd_bus_match_signal_async(bus_, &match_, nullptr, portal_path, settings_interface,
                               "SettingChanged", &SettingsPortal::on_setting_changed, nullptr, this);
     ask(color_scheme_key, true);
@@ -61,6 +46,32 @@ SettingsPortal::~SettingsPortal() {
     for (sd_bus_slot*& slot : calls_)
         slot = sd_bus_slot_unref(slot);
     match_ = sd_bus_slot_unref(match_);
+    owner_match_ = sd_bus_slot_unref(owner_match_);
+    owner_call_ = sd_bus_slot_unref(owner_call_);
+}
+
+int SettingsPortal::on_owner(sd_bus_message* reply, void* user, sd_bus_error*) {
+    auto& self = *static_cast<SettingsPortal*>(user);
+    const char* owner = nullptr;
+    // No owner (an error): the portal is not running, and no one's SettingChanged counts yet.
+    if (!sd_bus_message_is_method_error(reply, nullptr) &&
+        sd_bus_message_read(reply, "s", &owner) >= 0 && owner)
+        self.owner_ = owner;
+    return 0;
+}
+
+int SettingsPortal::on_owner_changed(sd_bus_message* message, void* user, sd_bus_error*) {
+    auto& self = *static_cast<SettingsPortal*>(user);
+    const char* sender = sd_bus_message_get_sender(message);
+    const char* name = nullptr;
+    const char* old_owner = nullptr;
+    const char* new_owner = nullptr;
+    if (!sender || std::strcmp(sender, "org.freedesktop.DBus") != 0) return 0;
+    if (sd_bus_message_read(message, "sss", &name, &old_owner, &new_owner) < 0 || !name ||
+        !new_owner || std::strcmp(name, portal_name) != 0)
+        return 0;
+    self.owner_ = new_owner;
+    return 0;
 }
 
 void SettingsPortal::ask(const char* key, bool read_one) {
@@ -80,6 +91,10 @@ int SettingsPortal::on_reply(sd_bus_message* reply, void* user, sd_bus_error*) {
     SettingsPortal& self = *q.portal;
     --self.pending_;
     const sd_bus_error* error = sd_bus_message_get_error(reply);
+    // The bus daemon passes on only the callee's reply: its sender is the portal.
+    if (const char* sender = sd_bus_message_get_sender(reply);
+        !error && sender && self.owner_.empty())
+        self.owner_ = sender;
     if (error && q.read_one && sd_bus_error_has_name(error, SD_BUS_ERROR_UNKNOWN_METHOD)) {
         // Portals before version 2 know only Read.
         self.ask(q.key, false);
@@ -91,14 +106,12 @@ int SettingsPortal::on_reply(sd_bus_message* reply, void* user, sd_bus_error*) {
 
 int SettingsPortal::on_setting_changed(sd_bus_message* message, void* user, sd_bus_error*) {
     auto& self = *static_cast<SettingsPortal*>(user);
-    const char* ns = nullptr;
-    const char* key = nullptr;
-    if (sd_bus_message_read(message, "ss", &ns, &key) < 0) return 0;
-    if (std::strcmp(ns, appearance_namespace) != 0) return 0;
-    if (std::strcmp(key, color_scheme_key) == 0)
-        self.store(color_scheme_key, read_wrapped_uint32(message));
-    else if (std::strcmp(key, contrast_key) == 0)
-        self.store(contrast_key, read_wrapped_uint32(message));
+    const char* sender = sd_bus_message_get_sender(message);
+    if (!sender || self.owner_.empty() || self.owner_ != sender) return 0;
+    const std::optional<SettingChange> change = read_setting_change(message);
+    if (!change) return 0;  // the last good value stays
+    self.store(change->key == SettingChange::Key::contrast ? contrast_key : color_scheme_key,
+               change->value);
     return 0;
 }
 

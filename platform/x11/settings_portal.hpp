@@ -2,13 +2,17 @@
 // The desktop's light or dark preference from the settings portal on the session bus
 // (org.freedesktop.portal.Settings: color-scheme and contrast of org.freedesktop.appearance),
 // followed live through its SettingChanged signal. Everything is asynchronous: without a portal
-// the answers are errors, and the theme stays unknown.
+// the answers are errors, and the theme stays unknown. Any connection on the bus may send a
+// SettingChanged, so only the portal's own are obeyed: those whose sender is the unique name that
+// owns the portal's well-known name now (asked of the bus, and followed through NameOwnerChanged).
+// A signal without a usable value changes nothing.
 #include <systemd/sd-bus.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "toolkit/style.hpp"
 #include "x11/appearance.hpp"
@@ -36,18 +40,19 @@ class SettingsPortal {
     void store(const char* key, std::optional<std::uint32_t> value);
     static int on_reply(sd_bus_message* reply, void* user, sd_bus_error* error);
     static int on_setting_changed(sd_bus_message* message, void* user, sd_bus_error* error);
+    static int on_owner(sd_bus_message* reply, void* user, sd_bus_error* error);
+    static int on_owner_changed(sd_bus_message* message, void* user, sd_bus_error* error);
 
     sd_bus* bus_;
     ThemeChanged changed_;
     Appearance appearance_;
     sd_bus_slot* match_ = nullptr;
+    sd_bus_slot* owner_match_ = nullptr;
+    sd_bus_slot* owner_call_ = nullptr;
+    std::string owner_;  // the portal's unique name; empty while there is none
     sd_bus_slot* calls_[4] = {};
     std::unique_ptr<Query[]> queries_;
     int pending_ = 0;
 };
-
-// Reads a portal value that may be wrapped in several variants (the portal's older Read wraps it
-// twice) and is a uint32; nullopt for anything else. Leaves the message after the value.
-std::optional<std::uint32_t> read_wrapped_uint32(sd_bus_message* message);
 
 }  // namespace x11

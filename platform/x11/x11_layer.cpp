@@ -30,6 +30,25 @@ constexpr std::chrono::milliseconds portal_patience{100};
 // The display connection once the layer is gone; it lives as long as the process.
 Display* open_until_exit = nullptr;
 
+// Events that tell the window's size, mapping, existence or focus. Anyone may send such an
+// event with XSendEvent (send_event set); only the server's own are believed.
+bool is_window_state_event(int type) {
+    switch (type) {
+        case ConfigureNotify:
+        case MapNotify:
+        case UnmapNotify:
+        case DestroyNotify:
+        case ReparentNotify:
+        case GravityNotify:
+        case CirculateNotify:
+        case FocusIn:
+        case FocusOut:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // The session bus and the settings portal on it.
@@ -108,7 +127,7 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
     if (DbusConnection* session = bus_->session()) {
         const auto deadline = now() + portal_patience;
         while (!bus_->portal().answered() && session->open() && now() < deadline) {
-            session->process();
+            session->process(deadline);
             if (bus_->portal().answered()) break;
             wait_for_bus(*session, deadline);
         }
@@ -118,6 +137,7 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
     if (!window) return common::Unexpected{std::move(window.error())};
     window_ = window->get();
     window_->set_theme_variant(system_theme());
+    window_->write_theme_variant();
     XFlush(display_);
     return std::unique_ptr<runner::Window>(std::move(*window));
 }
@@ -142,34 +162,25 @@ void X11Layer::rescan_scale() {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string resources;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), atoms_.resource_manager, 0,
-                           1 << 20, False, XA_STRING, &type, &format, &count, &after,
-                           &data) == Success &&
+    resources_changed_ = false;
+    constexpr long longs = static_cast<long>(runner::limits::max_property_bytes / 4);
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), atoms_.resource_manager, 0, longs,
+                           False, XA_STRING, &type, &format, &count, &after, &data) == Success &&
         data && format == 8) {
         resources.assign(reinterpret_cast<const char*>(data), count);
     }
     if (data) XFree(data);
     const double scale = scale_from_resources(resources);
     if (scale == scale_factor_) return;
-    const double old_scale = scale_factor_;
     scale_factor_ = scale;
     if (!window_) return;
-
-    // Same size in device-independent units, unless maximised or full screen.
-    window_->set_scale_factor(scale);
-    const runner::PixelSize old_size = window_->size();
-    const runner::PixelSize new_size = runner::limits::size_after_scale_change(
-        old_size, old_scale, scale, window_->keeps_pixels_on_scale_change());
-    if (new_size != old_size) {
-        // The resize that follows reaches the runner as an ordinary one.
-        XResizeWindow(display_, window_->id(), new_size.width, new_size.height);
-    }
+    window_->rescale(scale);
     if (handler_) handler_->window_info_changed();
 }
 
 void X11Layer::theme_changed(std::optional<toolkit::Theme> theme) {
     if (!window_) return;
-    window_->set_theme_variant(theme);
+    window_->set_theme_variant(theme);  // written before the next frame
     if (handler_) handler_->window_info_changed();
 }
 
@@ -180,16 +191,20 @@ void X11Layer::dispatch(XEvent& event) {
         return;
     }
     if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(display_)) {
-        if (event.xproperty.atom == atoms_.resource_manager) rescan_scale();
+        // Re-read once before the next frame, however many changes arrive meanwhile: each read
+        // may be megabytes.
+        if (event.xproperty.atom == atoms_.resource_manager) resources_changed_ = true;
         return;
     }
     if (!window_ || !handler_ || event.xany.window != window_->id()) return;
+    if (event.xany.send_event && is_window_state_event(event.type)) return;
     runner::EventHandler& handler = *handler_;
     switch (event.type) {
         case ConfigureNotify: {
+            if (event.xconfigure.window != window_->id()) break;
             window_->moved();
-            const runner::PixelSize size{static_cast<std::uint32_t>(event.xconfigure.width),
-                                         static_cast<std::uint32_t>(event.xconfigure.height)};
+            const runner::PixelSize size =
+                runner::limits::client_size(event.xconfigure.width, event.xconfigure.height);
             if (window_->configured(size)) handler.resized(size);
             break;
         }
@@ -197,10 +212,12 @@ void X11Layer::dispatch(XEvent& event) {
             if (event.xexpose.count == 0) paint_requested_ = true;
             break;
         case MapNotify:
-            if (window_->mapped()) handler.resized(window_->size());
+            if (event.xmap.window == window_->id() && window_->mapped())
+                handler.resized(window_->size());
             break;
         case UnmapNotify:
-            if (window_->unmapped()) handler.resized({0, 0});
+            if (event.xunmap.window == window_->id() && window_->unmapped())
+                handler.resized({0, 0});
             break;
         case FocusIn:
         case FocusOut:
@@ -230,7 +247,7 @@ void X11Layer::dispatch(XEvent& event) {
             if (event.xproperty.atom == atoms_.net_wm_state) window_->wm_state_changed();
             break;
         case DestroyNotify:
-            handler.destroyed();
+            if (event.xdestroywindow.window == window_->id()) handler.destroyed();
             break;
         default:
             break;
@@ -238,17 +255,27 @@ void X11Layer::dispatch(XEvent& event) {
 }
 
 void X11Layer::drain_events() {
-    while (XPending(display_) > 0) {
+    // One time slice and one count for everything that arrived, so that a peer sending faster
+    // than we read delays the next frame by at most the slice; the rest waits for the next turn.
+    const runner::Clock::time_point deadline = now() + runner::limits::max_drain_time;
+    for (int taken = 0; taken < runner::limits::max_drain_events && XPending(display_) > 0;
+         ++taken) {
         XEvent event;
         XNextEvent(display_, &event);
         dispatch(event);
         if (handler_ && handler_->exit_requested()) return;
+        if (now() >= deadline) break;
     }
     if (handler_) {
         wake_.drain([this](const toolkit::RepaintRequest& r) { handler_->repaint_requested(r); });
     }
-    if (DbusConnection* session = session_bus()) session->process();
-    if (window_ && window_->bridge()) window_->bridge()->process();
+    if (DbusConnection* session = session_bus()) session->process(deadline);
+    if (window_ && window_->bridge()) window_->bridge()->process(deadline);
+}
+
+void X11Layer::before_frame() {
+    if (resources_changed_) rescan_scale();
+    if (window_) window_->write_theme_variant();
 }
 
 void X11Layer::wait(std::optional<runner::Clock::time_point> until) {
@@ -281,12 +308,15 @@ void X11Layer::run(runner::EventHandler& handler) {
         if (paint_requested_) {
             // The window system's paint request, answered at once.
             paint_requested_ = false;
+            before_frame();
             handler.redraw_requested();
             continue;
         }
         const std::optional<runner::Clock::time_point> until = handler.about_to_wait();
         if (handler.exit_requested()) break;
         if (paint_requested_) continue;
+        // Nothing will be drawn before the next wake-up: what waits for a frame is done now.
+        if (!until) before_frame();
         // Requests written in the meantime must reach the server before we sleep.
         XFlush(display_);
         if (QLength(display_) > 0) continue;

@@ -55,6 +55,8 @@ class X11Layer final : public runner::WindowLayer {
     void drain_events();
     void wait(std::optional<runner::Clock::time_point> until);
     void rescan_scale();
+    // What is done at most once a frame: the resource re-read, the title-bar variant.
+    void before_frame();
     void theme_changed(std::optional<toolkit::Theme> theme);
     void wait_for_bus(DbusConnection& bus, runner::Clock::time_point deadline);
 
@@ -69,6 +71,7 @@ class X11Layer final : public runner::WindowLayer {
     double scale_factor_ = 1.0;
     bool paint_requested_ = false;
     int randr_event_base_ = -1;  // -1: no notices of changed CRTCs
+    bool resources_changed_ = false;
 };
 
 }  // namespace x11

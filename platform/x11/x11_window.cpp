@@ -96,7 +96,11 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
 }  // namespace
 
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
-    : layer_(layer), display_(layer.display()), gl_(std::move(gl)), scale_factor_(scale_factor) {}
+    : layer_(layer),
+      display_(layer.display()),
+      gl_(std::move(gl)),
+      scale_factor_(scale_factor),
+      resizer_({}, scale_factor) {}
 
 common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
@@ -123,6 +127,7 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     window->window_ = made->window;
     window->colormap_ = made->colormap;
     window->size_ = size;
+    window->resizer_ = ScaleResizer(size, scale_factor);
     // Files dragged from file managers and other programs are taken as copies.
     window->drop_target_ = std::make_unique<DropTarget>(display, window->window_);
     return window;
@@ -246,6 +251,7 @@ void X11Window::update_access_tree(const toolkit::AccessTree* tree) {
 }
 
 bool X11Window::configured(runner::PixelSize size) {
+    resizer_.configured(size, scale_factor_, runner::Clock::now());
     if (size == size_) return false;
     size_ = size;
     return true;
@@ -323,12 +329,23 @@ std::pair<int, int> X11Window::client_origin() const {
     return {x, y};
 }
 
-void X11Window::set_theme_variant(std::optional<toolkit::Theme> theme) {
-    if (!theme) {
+void X11Window::rescale(double scale) {
+    const double old_scale = scale_factor_;
+    scale_factor_ = scale;
+    const std::optional<runner::PixelSize> size = resizer_.scale_changed(
+        size_, old_scale, scale, keeps_pixels_on_scale_change(), runner::Clock::now());
+    // The resize that follows reaches the runner as an ordinary one.
+    if (size) XResizeWindow(display_, window_, size->width, size->height);
+}
+
+void X11Window::write_theme_variant() {
+    if (written_variant_ && *written_variant_ == theme_variant_) return;
+    written_variant_ = theme_variant_;
+    if (!theme_variant_) {
         XDeleteProperty(display_, window_, layer_.atoms().gtk_theme_variant);
         return;
     }
-    const char* variant = *theme == toolkit::Theme::dark ? "dark" : "light";
+    const char* variant = *theme_variant_ == toolkit::Theme::dark ? "dark" : "light";
     XChangeProperty(display_, window_, layer_.atoms().gtk_theme_variant, layer_.atoms().utf8_string,
                     8, PropModeReplace, reinterpret_cast<const unsigned char*>(variant),
                     static_cast<int>(std::char_traits<char>::length(variant)));

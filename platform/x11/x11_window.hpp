@@ -12,6 +12,7 @@
 #include "x11/atoms.hpp"
 #include "x11/crtc_rates.hpp"
 #include "x11/gl_surface.hpp"
+#include "x11/scale_resizer.hpp"
 #include "x11/xdnd.hpp"
 
 namespace x11 {
@@ -46,13 +47,12 @@ class X11Window final : public runner::Window {
     runner::PixelSize size() const { return size_; }
     bool keeps_pixels_on_scale_change() const { return maximized_ || fullscreen_; }
 
-    // From the layer's event dispatch. Each returns whether something changed.
+    // From the layer's event dispatch, real events only. Each returns whether something changed.
     bool configured(runner::PixelSize size);
     bool mapped();
     bool unmapped();
     bool focus(bool focused);
     void wm_state_changed();
-    void set_scale_factor(double scale) { scale_factor_ = scale; }
     // The window may have moved to another CRTC, or the CRTCs changed: the refresh rate is asked
     // of the server again when next read.
     void moved() { rate_stale_ = true; }
@@ -60,12 +60,18 @@ class X11Window final : public runner::Window {
         crtcs_.reset();
         rate_stale_ = true;
     }
+    // The scale changed: store it and ask for the size that keeps the window's size in
+    // device-independent units (unless maximised or full screen).
+    void rescale(double scale);
     // The window's title as the window system has it now (UTF-8).
     std::string current_title() const;
     // The client area's top-left corner on the screen, asked of the server now.
     std::pair<int, int> client_origin() const;
-    // Tells the window manager which title-bar variant to draw.
-    void set_theme_variant(std::optional<toolkit::Theme> theme);
+    // Tells the window manager which title-bar variant to draw: `set_theme_variant` notes it,
+    // `write_theme_variant` (once a frame) writes it if it differs from what was written, so that
+    // a peer flipping the theme fast cannot flood the window manager.
+    void set_theme_variant(std::optional<toolkit::Theme> theme) { theme_variant_ = theme; }
+    void write_theme_variant();
     AtspiBridge* bridge() const { return bridge_.get(); }
     DropTarget& drop_target() { return *drop_target_; }
 
@@ -82,6 +88,10 @@ class X11Window final : public runner::Window {
     std::unique_ptr<DropTarget> drop_target_;
     runner::PixelSize size_;
     double scale_factor_;
+    ScaleResizer resizer_;
+    std::optional<toolkit::Theme> theme_variant_;
+    // What _GTK_THEME_VARIANT holds: nothing written yet, or the variant (nullopt: deleted).
+    std::optional<std::optional<toolkit::Theme>> written_variant_;
     bool shown_ = false;
     bool minimized_ = false;
     bool maximized_ = false;

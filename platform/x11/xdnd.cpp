@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 
 namespace x11 {
 
@@ -17,70 +16,7 @@ constexpr long our_version = 5;
 constexpr long type_list_longs = 1024;
 constexpr long uri_list_longs = static_cast<long>(max_uri_list_bytes / 4);
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        return lower(x) == lower(y);
-    });
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The local path of one file URI, or nothing when the line is not a usable one.
-std::optional<std::string> path_from_file_uri(std::string_view uri) {
-    constexpr std::string_view scheme = "file://";
-    if (uri.size() < scheme.size() || !equals_ignoring_case(uri.substr(0, scheme.size()), scheme))
-        return std::nullopt;
-    uri.remove_prefix(scheme.size());
-    const std::size_t slash = uri.find('/');
-    if (slash == std::string_view::npos) return std::nullopt;
-    const std::string_view host = uri.substr(0, slash);
-    // Another machine's file cannot be opened by its path here.
-    if (!host.empty() && !equals_ignoring_case(host, "localhost")) return std::nullopt;
-    std::string_view encoded = uri.substr(slash);
-    // A query or fragment is no part of the file's name (a '?' or '#' in a name is encoded).
-    encoded = encoded.substr(0, encoded.find_first_of("?#"));
-
-    std::string path;
-    path.reserve(encoded.size());
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-        char c = encoded[i];
-        if (c == '%') {
-            const bool whole = i + 2 < encoded.size();
-            const int high = whole ? hex_value(encoded[i + 1]) : -1;
-            const int low = whole ? hex_value(encoded[i + 2]) : -1;
-            if (high < 0 || low < 0) return std::nullopt;
-            c = static_cast<char>(high * 16 + low);
-            i += 2;
-        }
-        // No path can hold a NUL byte; a list that encodes one is broken.
-        if (c == '\0') return std::nullopt;
-        path.push_back(c);
-    }
-    return path;
-}
-
 }  // namespace
-
-std::vector<std::string> paths_from_uri_list(std::string_view list) {
-    std::vector<std::string> paths;
-    while (!list.empty()) {
-        const std::size_t end = list.find('\n');
-        std::string_view line = list.substr(0, end);
-        list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        if (auto path = path_from_file_uri(line)) paths.push_back(std::move(*path));
-    }
-    return paths;
-}
 
 DropTarget::DropTarget(Display* display, ::Window window) : display_(display), window_(window) {
     const char* names[] = {
@@ -122,6 +58,7 @@ void DropTarget::client_message(const XClientMessageEvent& message) {
         const Time time = version_ >= 1 ? static_cast<Time>(message.data.l[2]) : CurrentTime;
         XConvertSelection(display_, atoms_[selection], atoms_[uri_list], atoms_[drop_property],
                           window_, time);
+        requested_ = time;
         awaiting_data_ = true;
     }
     XFlush(display_);
@@ -158,13 +95,19 @@ bool DropTarget::offers_uri_list_in_type_list(::Window source) const {
 }
 
 void DropTarget::selection_notify(const XSelectionEvent& event, runner::EventHandler& handler) {
-    if (event.selection != atoms_[selection]) return;
+    // Anyone can send a SelectionNotify: only the answer to our own request counts, and it can
+    // name no property but the one we asked for (or None, the owner's refusal).
+    if (!requested_ || event.requestor != window_ || event.selection != atoms_[selection] ||
+        event.target != atoms_[uri_list] || event.time != *requested_ ||
+        (event.property != None && event.property != atoms_[drop_property]))
+        return;
+    requested_.reset();
     if (!awaiting_data_ || source_ == 0) {
         // The answer to a drag abandoned meanwhile: its data is not wanted.
         if (event.property != None) XDeleteProperty(display_, window_, event.property);
         return;
     }
-    if (event.property == None || event.target != atoms_[uri_list]) {
+    if (event.property == None) {
         finish(false);
         return;
     }

@@ -1,24 +1,15 @@
 #pragma once
 // Files dropped on the window from other programs: the receiving side of the X drag-and-drop
-// protocol (XDND, version 5), and the text/uri-list parsing that turns a drop into local paths.
+// protocol (XDND, version 5).
 #include <X11/Xlib.h>
 
 #include <cstddef>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <optional>
 
 #include "runner/window_layer.hpp"
+#include "x11/uri_list.hpp"
 
 namespace x11 {
-
-// The local paths of a text/uri-list: lines separated by CRLF (a bare LF is taken too), '#'
-// lines are comments, only file:// URIs whose host is empty or "localhost" count, and each path
-// is percent-decoded. Lines that are not such URIs, or are broken, are skipped.
-std::vector<std::string> paths_from_uri_list(std::string_view list);
-
-// The largest URI list a drop may carry; anything beyond it is cut at the last whole line.
-inline constexpr std::size_t max_uri_list_bytes = 4u << 20;
 
 class DropTarget {
   public:
@@ -64,6 +55,10 @@ class DropTarget {
     bool offers_uri_list_ = false;
     // A drop whose data has been asked for and not yet arrived.
     bool awaiting_data_ = false;
+    // The conversion asked of the selection's owner and not yet answered, by its time stamp:
+    // only its answer is read, so that nobody else's SelectionNotify makes us read or delete a
+    // property. It outlives the drag when that is abandoned, to tidy the answer away.
+    std::optional<Time> requested_;
 };
 
 }  // namespace x11

@@ -2,9 +2,11 @@
 """Reads a SWAP_LOG file (one presented frame a line, monotonic nanoseconds) and prints the frame
 rate, the longest and the median gap between frames and a histogram of the gaps.
 
-    frame_gaps.py LOG [--skip SECONDS] [--json]
+    frame_gaps.py LOG [--skip SECONDS] [--start NS --end NS] [--json]
 
---skip leaves out the first seconds (start-up). --json prints one JSON object instead, for tests.
+--skip leaves out the first seconds (start-up). --start and --end (monotonic nanoseconds) look only
+at that window and count its edges as frames, so that a stretch with no frame at all shows as one
+gap. --json prints one JSON object instead, for tests.
 """
 import argparse
 import json
@@ -17,6 +19,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("log")
     parser.add_argument("--skip", type=float, default=0.0)
+    parser.add_argument("--start", type=int)
+    parser.add_argument("--end", type=int)
     parser.add_argument("--json", action="store_true")
     args = parser.parse_args()
     with open(args.log) as f:
@@ -24,6 +28,8 @@ def main():
     if times:
         start = times[0] + int(args.skip * 1e9)
         times = [t for t in times if t >= start]
+    if args.start is not None and args.end is not None:
+        times = [args.start] + [t for t in times if args.start < t < args.end] + [args.end]
     gaps = [(b - a) / 1e6 for a, b in zip(times, times[1:])]
     span = (times[-1] - times[0]) / 1e9 if len(times) > 1 else 0.0
     result = {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "x11/xdnd.hpp"
+#include "runner/limits.hpp"
+#include "x11/uri_list.hpp"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(UriListBounds, LongAndBrokenListsAreWalkedWithoutHarm) {
     std::string many;
     for (int i = 0; i < 100000; ++i)
         many += "file:///f\r\n";
-    EXPECT_EQ(x11::paths_from_uri_list(many).size(), 100000u);
+    EXPECT_EQ(x11::paths_from_uri_list(many).size(), runner::limits::max_list_entries);
 }
 
 }  // namespace

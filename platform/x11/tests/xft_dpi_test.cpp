@@ -1,6 +1,10 @@
 #include "x11/xft_dpi.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -32,10 +36,45 @@ TEST(XftDpi, ScaleFromResourceText) {
         {"Xft.dpi: 4.9e-324\n", 1.0},  // subnormal: the parser reports it out of range
         {"Xft.dpi: 0.001\n", 0.25},
         {"Xft.dpi: nan\n", 1.0},
+        // Only the lines that can name Xft.dpi are parsed; the resource manager's rules hold.
+        {"Xft.dpi: 96\nXft.dpi: 144\n", 1.5},   // the last line of a name wins
+        {".Xft.dpi: 96\nXft.dpi: 144\n", 1.5},  // a leading '.' binds nothing
+        {"Xft..dpi: 144\n", 1.5},
+        {"Xft*.dpi: 144\n", 1.5},
+        {"Xft.dpi: 192\n*dpi: 144\n", 2.0},  // the more specific name wins whatever the order
+        {"?.dpi: 144\n", 1.5},
+        {"Xft.?: 144\n", 1.0},  // "?" never stands for the last component
+        {"Xft.Dpi: 144\n", 1.5},      // the class
+        {"Xft.dpi: \\\n144\n", 1.5},  // continued on the next line
+        {"dpi: 144\n", 1.0},
+        {"a.Xft.dpi: 144\n", 1.0},
+        {"Xft.dpi.x: 144\n", 1.0},
+        {"! Xft.dpi: 144\n", 1.0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(x11::scale_from_resources(c.resources), c.scale) << c.resources;
     }
+}
+
+TEST(XftDpi, DirectivesInTheDatabaseAreNotFollowed) {
+    // Any client can write the root window's database: an #include would make the resource
+    // manager read whatever file it names (or wait forever on a FIFO).
+    char path[] = "/tmp/velomire-xft-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char included[] = "Xft.dpi: 192\n";
+    ASSERT_EQ(write(fd, included, sizeof included - 1), static_cast<ssize_t>(sizeof included - 1));
+    close(fd);
+    EXPECT_EQ(x11::scale_from_resources(std::string("#include \"") + path + "\"\n"), 1.0);
+    unlink(path);
+}
+
+TEST(XftDpi, ALargeDatabaseKeepsOnlyWhatCanMatter) {
+    std::string resources;
+    for (int i = 0; resources.size() < (4u << 20); ++i)
+        resources += "junk" + std::to_string(i) + ".dpi: 1\nXft.dpi: 144\n";
+    EXPECT_EQ(x11::dpi_resource_lines(resources), "Xft.dpi: 144\n");
+    EXPECT_DOUBLE_EQ(x11::scale_from_resources(resources), 1.5);
 }
 
 TEST(XftDpi, ParseDpiTrimsBlanksOnly) {

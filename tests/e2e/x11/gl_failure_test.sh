@@ -38,7 +38,11 @@ xvfb2=$!
 for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.05; done
 DISPLAY=":$(head -1 "$work/display2")" "$VELOMIRE" 2>"$work/stderr" &
 app=$!
-sleep 1.5
+# Running means its window is up: a loaded machine may take longer than any fixed pause to get
+# there, and a server that dies during set-up is another case.
+DISPLAY=":$(head -1 "$work/display2")" timeout 20 xdotool search --sync --onlyvisible \
+    --name '^Velomire$' >/dev/null 2>&1
+sleep 0.3
 kill "$xvfb2"
 wait "$xvfb2" 2>/dev/null
 status=0

@@ -5,7 +5,9 @@ Owns org.freedesktop.portal.Desktop and serves org.freedesktop.portal.Settings f
 org.freedesktop.appearance: color-scheme (0 no preference, 1 dark, 2 light) and contrast
 (0 normal, 1 high). With --read-only it behaves like portals of version 1, which lack ReadOne and
 wrap Read's answer in two variants. The test steers it through org.velomire.Test.Set(key, value),
-which emits SettingChanged as a real portal does. Prints READY once the name is owned.
+which emits SettingChanged as a real portal does; Flip(count) emits count changes of color-scheme
+between dark and light as fast as it can, ending on the current value; Junk() emits the malformed
+changes a broken portal might (no value, a string value). Prints READY once the name is owned.
 
   stand_in_portal.py [--read-only] COLOR_SCHEME [CONTRAST]
 """
@@ -27,6 +29,8 @@ XML = """<node>
  </interface>
  <interface name="org.velomire.Test">
   <method name="Set"><arg type="s" direction="in"/><arg type="u" direction="in"/></method>
+  <method name="Flip"><arg type="u" direction="in"/></method>
+  <method name="Junk"/>
  </interface>
 </node>""" % ("" if read_only else
               '<method name="ReadOne"><arg type="s" direction="in"/><arg type="s" direction="in"/>'
@@ -52,6 +56,22 @@ def on_call(conn, sender, path, interface, method, params, invocation):
         values[key] = value
         conn.emit_signal(None, PATH, "org.freedesktop.portal.Settings", "SettingChanged",
                          GLib.Variant("(ssv)", (NAMESPACE, key, GLib.Variant("u", value))))
+        invocation.return_value(None)
+    elif method == "Flip":
+        (count,) = params.unpack()
+        last = values["color-scheme"]
+        for i in range(count):
+            value = last if (count - i) % 2 == 1 else (1 if last == 2 else 2)
+            conn.emit_signal(None, PATH, "org.freedesktop.portal.Settings", "SettingChanged",
+                             GLib.Variant("(ssv)", (NAMESPACE, "color-scheme",
+                                                    GLib.Variant("u", value))))
+        invocation.return_value(None)
+    elif method == "Junk":
+        conn.emit_signal(None, PATH, "org.freedesktop.portal.Settings", "SettingChanged",
+                         GLib.Variant("(ss)", (NAMESPACE, "color-scheme")))
+        conn.emit_signal(None, PATH, "org.freedesktop.portal.Settings", "SettingChanged",
+                         GLib.Variant("(ssv)", (NAMESPACE, "color-scheme",
+                                                GLib.Variant("s", "light"))))
         invocation.return_value(None)
 
 

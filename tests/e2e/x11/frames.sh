@@ -1,0 +1,34 @@
+# Frame timing from outside, through the swap_log probe ($SWAP_LOG_LIB, set by ctest): sourced by
+# the tests that check that the spinner keeps turning, after lib.sh.
+: "${SWAP_LOG_LIB:?SWAP_LOG_LIB must name libswap_log.so}"
+frames_log="$work/swaps"
+
+# start_app with every presented frame logged to $frames_log. Under AddressSanitizer the probe
+# cannot be the first library loaded, which is harmless here.
+start_app_logging_frames() {
+    SWAP_LOG="$frames_log" LD_PRELOAD="$SWAP_LOG_LIB" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" start_app "$@"
+}
+
+frames_so_far() { wc -l <"$frames_log"; }
+
+# How many frames were presented in the next $1 seconds.
+frames_during() {
+    local before
+    before=$(frames_so_far)
+    sleep "$1"
+    echo $(($(frames_so_far) - before))
+}
+
+# The monotonic clock that the probe writes, in nanoseconds.
+now_ns() { /usr/bin/python3 -c 'import time; print(time.monotonic_ns())'; }
+
+# The longest time without a frame between $1 and $2 (now_ns values), in whole milliseconds: the
+# window's edges count, so a program that presents nothing at all shows the whole window.
+longest_gap_between() {
+    "$here/../../../tools/swap_log/frame_gaps.py" --json --start "$1" --end "$2" "$frames_log" |
+        /usr/bin/python3 -c 'import json, sys; print(int(json.load(sys.stdin)["max_gap_ms"]))'
+}
+
+# Resident memory of the program, in MiB.
+app_rss_mib() { awk '/^VmRSS:/{print int($2 / 1024)}' "/proc/$app_pid/status"; }

@@ -1,0 +1,106 @@
+// The size arithmetic that values from other processes feed: scale factors (Xft.dpi,
+// WM_DPICHANGED), client sizes (ConfigureNotify, WM_SIZE), the size after a scale change, the X11
+// window's sizes across toggles with late answers, and the frame arithmetic of WM_DPICHANGED.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/limits.hpp"
+#include "win32/dpi_change.hpp"
+#include "x11/scale_resizer.hpp"
+
+namespace {
+
+struct Input {
+    const std::uint8_t* data;
+    std::size_t size;
+    template <typename T>
+    T take() {
+        T v{};
+        const std::size_t n = std::min(sizeof v, size);
+        std::memcpy(&v, data, n);
+        data += n;
+        size -= n;
+        return v;
+    }
+};
+
+bool within_limits(runner::PixelSize s) {
+    return s.width >= 1 && s.height >= 1 && s.width <= runner::limits::max_window_side &&
+           s.height <= runner::limits::max_window_side;
+}
+
+double scale_from(Input& in) {
+    return runner::limits::scale_factor(in.take<double>()).value_or(1.0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in{data, size};
+    const double raw = in.take<double>();
+    if (const auto s = runner::limits::scale_factor(raw);
+        s && !(*s >= runner::limits::min_scale_factor && *s <= runner::limits::max_scale_factor))
+        std::abort();
+
+    const runner::PixelSize client =
+        runner::limits::client_size(in.take<std::int64_t>(), in.take<std::int64_t>());
+    if (client.width > runner::limits::max_window_side ||
+        client.height > runner::limits::max_window_side)
+        std::abort();
+
+    // Any usable scales: the size after a change stays within the limits.
+    const double a = scale_from(in), b = scale_from(in);
+    if (client.width > 0 && client.height > 0 &&
+        !within_limits(runner::limits::size_after_scale_change(client, a, b, false)))
+        std::abort();
+    (void)runner::limits::size_after_scale_change(client, in.take<double>(), in.take<double>(),
+                                                  false);
+
+    // A window toggled between scales, with answers arriving in any order and at any time.
+    x11::ScaleResizer resizer(client, a);
+    runner::Clock::time_point t{};
+    runner::PixelSize shown = client;
+    double scale = a;
+    for (int step = 0; step < 32 && in.size > 0; ++step) {
+        const auto op = in.take<std::uint8_t>();
+        t += std::chrono::milliseconds(op >> 2);
+        if (op & 1) {
+            shown = runner::limits::client_size(in.take<std::uint16_t>(), in.take<std::uint16_t>());
+            resizer.configured(shown, scale, t);
+        } else {
+            const double next = scale_from(in);
+            const auto asked = resizer.scale_changed(shown, scale, next, (op & 2) != 0, t);
+            if (asked && !within_limits(*asked)) std::abort();
+            scale = next;
+        }
+    }
+
+    // WM_DPICHANGED's suggested rectangle, the frame and the cursor, in the 16-bit range of
+    // Windows' screen coordinates: the frame arithmetic is not made for wider ones, so a wider
+    // rectangle must be refused where the message arrives.
+    const auto rect = [&] {
+        win32::PixelRect r;
+        r.left = in.take<std::int16_t>();
+        r.top = in.take<std::int16_t>();
+        r.right = in.take<std::int16_t>();
+        r.bottom = in.take<std::int16_t>();
+        return r;
+    };
+    const win32::PixelRect suggested = rect();
+    const win32::FrameInsets frame{in.take<std::int16_t>(), in.take<std::int16_t>(),
+                                   in.take<std::int16_t>(), in.take<std::int16_t>()};
+    const win32::PixelRect outer = win32::outer_rect_for_client(suggested, frame, client);
+    // While a drag crosses monitors the cursor lies within the suggested rectangle's width.
+    if (suggested.left <= suggested.right) {
+        const std::int32_t span = suggested.right - suggested.left;
+        const std::int32_t cursor_x =
+            suggested.left +
+            (span > 0 ? static_cast<std::int32_t>(in.take<std::uint16_t>()) % (span + 1) : 0);
+        (void)win32::keep_cursor_in_place(outer, suggested, cursor_x);
+    }
+    (void)win32::step_towards(rect(), rect());
+    return 0;
+}

@@ -47,9 +47,9 @@ velomire_make_setup() {
     local build=$1 out=$2 setup log
     velomire_need_tool makensis nsis || return 1
     mkdir -p "$out" || return 1
-    setup=$(realpath -m "$out/velomire-$(_velomire_version "$build")-win64-setup.exe")
+    setup=$out/velomire-$(_velomire_version "$build")-win64-setup.exe
     log=$(mktemp)
-    if ! VELOMIRE_EXE=$(realpath "$build/src/velomire.exe") VELOMIRE_SETUP=$setup \
+    if ! VELOMIRE_EXE=$(realpath "$build/src/velomire.exe") VELOMIRE_SETUP=$(realpath -m "$setup") \
         makensis -V2 -INPUTCHARSET UTF8 "$build/packaging/installer.nsi" >"$log" 2>&1; then
         cat "$log" >&2
         rm -f "$log"

@@ -15,7 +15,7 @@ deb=$(velomire_make_deb "$build" "$work/packages") || {
 }
 check "the package is named velomire_${VELOMIRE_VERSION}_amd64.deb" \
     [ "$(basename "$deb")" = "velomire_${VELOMIRE_VERSION}_amd64.deb" ]
-lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>/dev/null
+lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>/dev/null
 check "lintian reports no errors" bash -c "! grep '^E:' '$work/lintian'"
 grep '^[EW]:' "$work/lintian" | sed 's/^/  lintian: /'
 check "it depends on the X11 and EGL libraries (dpkg-shlibdeps)" \

@@ -6,9 +6,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$(mktemp -d /tmp/velomire-path.XXXXXX)
 trap 'rm -rf "$bin"' EXIT
 # Every command there is, except the two.
-for f in /usr/bin/* /usr/local/bin/*; do
-    [ -e "$f" ] && ln -sf "$f" "$bin/"
-done
+ln -sf /usr/bin/* "$bin/"
 rm -f "$bin/makensis" "$bin/lintian"
 out=$(PATH=$bin "$root/scripts/package" 2>&1)
 status=$?

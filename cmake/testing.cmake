@@ -1,6 +1,5 @@
 # GoogleTest comes from Debian's googletest package as sources, so the same version builds natively
 # and with the MinGW-w64 cross compiler (whose tests then run under Wine).
-set(VELOMIRE_GTEST_SRC /usr/src/googletest CACHE PATH "GoogleTest sources")
 if(NOT TARGET gtest)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)

@@ -15,8 +15,8 @@ class DefaultIconImages final : public IconImages {
 }  // namespace
 
 std::unique_ptr<IconImages> decode_default_icon_images() {
-    // Decodes the embedded PNG now, once for the process.
-    if (!icon::has_pixels(icon::default_icon())) return nullptr;
+    // The prebuilt sizes are compiled in; nothing is decoded until a size is asked for.
+    if (!icon::has_default_icon()) return nullptr;
     return std::make_unique<DefaultIconImages>();
 }
 

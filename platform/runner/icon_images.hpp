@@ -13,7 +13,7 @@ class IconImages {
     virtual std::vector<std::uint8_t> png_at_size(int side) = 0;
 };
 
-// Decodes the embedded default icon once. Null when there is none to decode.
+// The default icon's images, prebuilt at build time. Null when the build holds none.
 using IconImagesFactory = std::unique_ptr<IconImages> (*)();
 std::unique_ptr<IconImages> decode_default_icon_images();
 

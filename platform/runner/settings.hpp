@@ -49,7 +49,7 @@ struct WindowSettings {
     std::optional<bool> drag_and_drop;          // unset: files may be dropped
     std::optional<bool> taskbar;                // unset: a taskbar button is shown
     std::optional<IconImage> icon;              // unset: the runner's default icon
-    std::optional<std::string> app_id;          // other window systems only
+    std::optional<std::string> app_id;          // unset: the build's id; X11 WM_CLASS, not Windows
 };
 
 enum class HardwareAcceleration : unsigned char { required, preferred, off };

@@ -1,5 +1,7 @@
 #include "runner/window_attributes.hpp"
 
+#include "runner/app_identity.hpp"
+
 namespace runner {
 
 WindowAttributes window_attributes(std::string_view app_name, const Settings& settings) {
@@ -7,6 +9,7 @@ WindowAttributes window_attributes(std::string_view app_name, const Settings& se
     const RenderSettings& r = settings.rendering;
     WindowAttributes a;
     a.title = w.title ? *w.title : std::string(app_name);
+    a.app_id = w.app_id ? *w.app_id : std::string(default_app_id);
     a.inner_size = w.inner_size;
     a.position = w.position;
     a.resizable = w.resizable.value_or(true);

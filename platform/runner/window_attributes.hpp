@@ -7,7 +7,8 @@
 
 namespace runner {
 
-// The window to create for these settings: the title falls back to the application name.
+// The window to create for these settings: the title falls back to the application name, the
+// application id to the build's (runner/app_identity.hpp).
 WindowAttributes window_attributes(std::string_view app_name, const Settings& settings);
 
 // The pixel-format template asked for, as every OpenGL layer states it in error details.

@@ -56,6 +56,7 @@ struct GlRequest {
 // The window to create, from the settings; it is always created hidden.
 struct WindowAttributes {
     std::string title;                      // UTF-8
+    std::string app_id;                     // reverse DNS; names the window's class
     std::optional<PixelSize> inner_size;    // unset: the layer's default (800 x 600)
     std::optional<PixelPosition> position;  // unset: the system's default place
     bool resizable = true;

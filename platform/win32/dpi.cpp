@@ -17,18 +17,28 @@ constexpr int process_per_monitor_dpi_aware = 2;
 constexpr int mdt_effective_dpi = 0;
 }  // namespace
 
-void set_process_dpi_awareness() {
-    const OsFunctions& os = os_functions();
+DpiAwareness set_process_dpi_awareness(const OsFunctions& os) {
     if (os.set_process_dpi_awareness_context) {
         // V2 is unknown before Windows 10 1703 (and to Wine 8), which then accept the first
-        // version.
-        if (!os.set_process_dpi_awareness_context(per_monitor_aware_v2))
-            os.set_process_dpi_awareness_context(per_monitor_aware);
-    } else if (os.set_process_dpi_awareness) {
-        os.set_process_dpi_awareness(process_per_monitor_dpi_aware);
-    } else if (os.set_process_dpi_aware) {
-        os.set_process_dpi_aware();
+        // version; "access denied" means the awareness was set before, by the manifest.
+        for (const DpiAwarenessContext context : {per_monitor_aware_v2, per_monitor_aware}) {
+            if (os.set_process_dpi_awareness_context(context)) return DpiAwareness::set;
+            if (GetLastError() == ERROR_ACCESS_DENIED) return DpiAwareness::already_set;
+        }
+        return DpiAwareness::refused;
     }
+    if (os.set_process_dpi_awareness) {
+        const HRESULT hr = os.set_process_dpi_awareness(process_per_monitor_dpi_aware);
+        if (SUCCEEDED(hr)) return DpiAwareness::set;
+        return hr == E_ACCESSDENIED ? DpiAwareness::already_set : DpiAwareness::refused;
+    }
+    if (os.set_process_dpi_aware)
+        return os.set_process_dpi_aware() ? DpiAwareness::set : DpiAwareness::refused;
+    return DpiAwareness::unavailable;
+}
+
+void set_process_dpi_awareness() {
+    set_process_dpi_awareness(os_functions());
 }
 
 UINT window_dpi(HWND hwnd) {

@@ -62,11 +62,12 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     XChangeProperty(display, a.window, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
+    // Instance and class are both the application id: the desktop entry's StartupWMClass names
+    // it, so a dock groups the window with its launcher and takes the launcher's icon.
+    std::string res_name = attributes.app_id, res_class = attributes.app_id;
     XClassHint class_hint{};
-    char res_name[] = "velomire";
-    char res_class[] = "Velomire";
-    class_hint.res_name = res_name;
-    class_hint.res_class = res_class;
+    class_hint.res_name = res_name.data();
+    class_hint.res_class = res_class.data();
     XSetClassHint(display, a.window, &class_hint);
     XSizeHints* hints = XAllocSizeHints();
     if (hints) {

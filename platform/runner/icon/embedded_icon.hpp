@@ -1,10 +1,16 @@
 #pragma once
-// The PNG bytes of the default icon, compiled into the library from default_icon.png.
+// The icon's prebuilt PNGs (derived/icon-<side>.png), compiled into the library.
 #include <cstdint>
 #include <span>
 
 namespace runner::icon {
 
-std::span<const std::uint8_t> embedded_icon_png();
+struct EmbeddedIcon {
+    int side = 0;
+    std::span<const std::uint8_t> png;
+};
+
+// One entry per prebuilt side, in no particular order.
+std::span<const EmbeddedIcon> embedded_icons();
 
 }  // namespace runner::icon

@@ -6,14 +6,32 @@
 
 namespace runner::icon {
 
-const Image& default_icon() {
-    // A function-local static is initialised once, and other threads wait for it.
-    static const Image icon = decode_png(embedded_icon_png());
-    return icon;
+namespace {
+
+// The exact side if it was prebuilt, else the smallest larger one, else the largest of all.
+const EmbeddedIcon* best_source(int side) {
+    const EmbeddedIcon* larger = nullptr;
+    const EmbeddedIcon* largest = nullptr;
+    for (const EmbeddedIcon& icon : embedded_icons()) {
+        if (icon.side == side) return &icon;
+        if (icon.side > side && (!larger || icon.side < larger->side)) larger = &icon;
+        if (!largest || icon.side > largest->side) largest = &icon;
+    }
+    return larger ? larger : largest;
 }
 
+}  // namespace
+
 std::vector<std::uint8_t> png_icon_of_side(int side) {
-    return encode_png(resize_lanczos3(default_icon(), side));
+    if (side <= 0) return {};
+    const EmbeddedIcon* source = best_source(side);
+    if (!source) return {};
+    if (source->side == side) return {source->png.begin(), source->png.end()};
+    return encode_png(resize_lanczos3(decode_png(source->png), side));
+}
+
+bool has_default_icon() {
+    return !embedded_icons().empty();
 }
 
 }  // namespace runner::icon

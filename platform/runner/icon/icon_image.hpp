@@ -1,19 +1,17 @@
 #pragma once
-// The runner's default window icon: one embedded 512 x 512 PNG, made into PNGs of the sizes that
-// the window system asks for.
+// The runner's default window icon as PNGs of the sizes that the window system asks for.
 #include <cstdint>
 #include <vector>
 
-#include "runner/icon/image.hpp"
-
 namespace runner::icon {
 
-// The embedded icon, decoded on the first call and kept for the rest of the process; safe to call
-// from any thread. Empty only if the embedded bytes are broken, which is a build fault.
-const Image& default_icon();
-
-// The default icon scaled to side x side (Lanczos, radius 3) and encoded as PNG, ready to be
-// turned into an icon handle. Empty if side is not positive or the icon could not be made.
+// The icon at side x side, encoded as PNG, ready to be turned into an icon handle. A prebuilt side
+// is handed out as it was made at build time, with nothing decoded; any other side is resized at
+// run time (Lanczos, radius 3) from the nearest larger prebuilt one, or the largest. Empty if side
+// is not positive or the icon could not be made.
 std::vector<std::uint8_t> png_icon_of_side(int side);
+
+// Whether any prebuilt icon was compiled in; false only for a broken build.
+bool has_default_icon();
 
 }  // namespace runner::icon

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -90,9 +89,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Window target = std::strtoul(argv[1], nullptr, 0);
-    std::ifstream file(argv[2], std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    // Read with stdio: GCC 12's -Wnull-dereference misfires inside libstdc++'s streambuf when an
+    // istreambuf_iterator is inlined at -O3.
+    std::string data;
+    if (std::FILE* file = std::fopen(argv[2], "rb")) {
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            data.append(chunk, n);
+        std::fclose(file);
+    }
     const bool want_status = std::strcmp(argv[3], "refuse") != 0;
     const bool want_accept = std::strcmp(argv[3], "accept") == 0;
     bool use_type_list = false;

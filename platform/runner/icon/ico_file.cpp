@@ -1,0 +1,92 @@
+#include "runner/icon/ico_file.hpp"
+
+#include <cstddef>
+
+#include "runner/icon/png_codec.hpp"
+
+namespace runner::icon {
+
+namespace {
+
+constexpr int kPngFromSide = 256;
+constexpr std::size_t kDirectoryBytes = 6;
+constexpr std::size_t kEntryBytes = 16;
+constexpr std::uint32_t kDibHeaderBytes = 40;
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put16(out, v & 0xffffu);
+    put16(out, v >> 16);
+}
+
+// A 32-bit DIB as icon resources store it: a header with twice the height (colour and mask),
+// BGRA rows from the bottom up, then the 1-bit AND mask (set where fully transparent), each of
+// its rows padded to four bytes.
+std::vector<std::uint8_t> dib(const Image& image) {
+    const auto w = static_cast<std::uint32_t>(image.width);
+    const auto h = static_cast<std::uint32_t>(image.height);
+    const std::uint32_t mask_row = (w + 31) / 32 * 4;
+    std::vector<std::uint8_t> out;
+    out.reserve(kDibHeaderBytes + 4 * w * h + mask_row * h);
+    put32(out, kDibHeaderBytes);
+    put32(out, w);
+    put32(out, 2 * h);
+    put16(out, 1);   // planes
+    put16(out, 32);  // bits per pixel
+    put32(out, 0);   // BI_RGB
+    put32(out, 4 * w * h + mask_row * h);
+    for (int i = 0; i < 4; ++i)
+        put32(out, 0);  // resolution, palette
+    for (std::uint32_t y = h; y-- > 0;) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::uint8_t* p = &image.rgba[4 * (y * w + x)];
+            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+        }
+    }
+    for (std::uint32_t y = h; y-- > 0;) {
+        std::vector<std::uint8_t> row(mask_row, 0);
+        for (std::uint32_t x = 0; x < w; ++x) {
+            if (image.rgba[4 * (y * w + x) + 3] == 0)
+                row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (0x80u >> (x % 8)));
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ico_file(std::span<const std::vector<std::uint8_t>> pngs) {
+    std::vector<int> sides;
+    std::vector<std::vector<std::uint8_t>> images;
+    for (const std::vector<std::uint8_t>& png : pngs) {
+        const Image image = decode_png(png);
+        if (!has_pixels(image) || image.width != image.height) return {};
+        sides.push_back(image.width);
+        images.push_back(image.width >= kPngFromSide ? png : dib(image));
+    }
+    std::vector<std::uint8_t> out;
+    put16(out, 0);  // reserved
+    put16(out, 1);  // an icon, not a cursor
+    put16(out, static_cast<std::uint32_t>(images.size()));
+    auto offset = static_cast<std::uint32_t>(kDirectoryBytes + kEntryBytes * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        // A side of 256 or more is written as 0.
+        const auto side = static_cast<std::uint8_t>(sides[i] >= 256 ? 0 : sides[i]);
+        out.insert(out.end(), {side, side, 0, 0});  // width, height, no palette, reserved
+        put16(out, 1);                              // planes
+        put16(out, 32);                             // bits per pixel
+        put32(out, static_cast<std::uint32_t>(images[i].size()));
+        put32(out, offset);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const std::vector<std::uint8_t>& image : images)
+        out.insert(out.end(), image.begin(), image.end());
+    return out;
+}
+
+}  // namespace runner::icon

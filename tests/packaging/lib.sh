@@ -1,0 +1,51 @@
+# What the Linux packaging tests share: the installed tree a desktop expects, checked the same way
+# for `cmake --install` and for the .deb. Source it with VELOMIRE_APP_ID and VELOMIRE_VERSION set,
+# after the X11 end-to-end lib.sh (check, pass, fail, start_app, close_app_expecting_success).
+
+# Every file an installation holds, relative to its prefix.
+installed_files() {
+    local side
+    echo bin/velomire
+    echo "share/applications/$VELOMIRE_APP_ID.desktop"
+    echo "share/metainfo/$VELOMIRE_APP_ID.metainfo.xml"
+    echo share/man/man1/velomire.1.gz
+    echo share/doc/velomire/copyright
+    echo share/doc/velomire/changelog.gz
+    for side in 16 24 32 48 64 128 256 512; do
+        echo "share/icons/hicolor/${side}x$side/apps/$VELOMIRE_APP_ID.png"
+    done
+}
+
+# The prefix's files are exactly those, the icons have their sizes, the desktop entry and the
+# metainfo pass their validators and name this version.
+check_installed_tree() {
+    local prefix=$1 f side size
+    check "the prefix holds exactly the expected files" \
+        diff <(installed_files | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+    for side in 16 24 32 48 64 128 256 512; do
+        size=$(identify -format '%wx%h' \
+            "$prefix/share/icons/hicolor/${side}x$side/apps/$VELOMIRE_APP_ID.png" 2>/dev/null)
+        check "hicolor ${side}px icon is ${side}x$side (got $size)" [ "$size" = "${side}x$side" ]
+    done
+    f=$prefix/share/applications/$VELOMIRE_APP_ID.desktop
+    check "desktop-file-validate passes" desktop-file-validate "$f"
+    check "the desktop entry's icon is the app id" grep -qx "Icon=$VELOMIRE_APP_ID" "$f"
+    f=$prefix/share/metainfo/$VELOMIRE_APP_ID.metainfo.xml
+    check "appstreamcli validate passes" appstreamcli validate --no-net "$f"
+    check "the metainfo names release $VELOMIRE_VERSION" \
+        grep -q "<release version=\"$VELOMIRE_VERSION\"" "$f"
+    check "the manual page reads" bash -c "zcat '$prefix/share/man/man1/velomire.1.gz' | grep -q '^\.TH VELOMIRE 1'"
+}
+
+# Starts the installed program, checks that its WM_CLASS (instance and class) is the desktop
+# entry's StartupWMClass, and closes it as a user would.
+check_installed_program_runs() {
+    local prefix=$1 wm_class expected
+    expected=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/$VELOMIRE_APP_ID.desktop")
+    VELOMIRE=$prefix/bin/velomire
+    start_app
+    wm_class=$(xprop -id "$wid" WM_CLASS)
+    check "WM_CLASS is \"$expected\" twice (got $wm_class)" \
+        [ "$wm_class" = "WM_CLASS(STRING) = \"$expected\", \"$expected\"" ]
+    close_app_expecting_success
+}

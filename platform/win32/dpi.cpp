@@ -127,26 +127,42 @@ void place_after_dpi_change(HWND hwnd, const RECT* suggested, runner::PixelSize 
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void rename_queued_dpi_change(MSG& msg) {
+    if (msg.message != WM_DPICHANGED) return;
+    msg.message = queued_dpi_change_message;
+    msg.wParam = 0;
+    msg.lParam = 0;
+}
+
 namespace {
 
-LRESULT CALLBACK rename_queued_dpi_change(int code, WPARAM removed, LPARAM message) {
+thread_local int foreign_loops = 0;
+thread_local HHOOK foreign_loop_hook = nullptr;
+
+LRESULT CALLBACK rename_in_foreign_loop(int code, WPARAM removed, LPARAM message) {
     // Renamed only as it leaves the queue: a look without removing it sees it unchanged.
-    auto* msg = reinterpret_cast<MSG*>(message);
-    if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_DPICHANGED) {
-        msg->message = queued_dpi_change_message;
-        msg->wParam = 0;
-        msg->lParam = 0;
-    }
+    if (code == HC_ACTION && removed == PM_REMOVE)
+        rename_queued_dpi_change(*reinterpret_cast<MSG*>(message));
     return CallNextHookEx(nullptr, code, removed, message);
 }
 
 }  // namespace
 
-bool watch_queued_dpi_changes() {
-    // The hook lives as long as the thread; the system removes it when the thread ends.
-    thread_local const bool installed = SetWindowsHookExW(WH_GETMESSAGE, &rename_queued_dpi_change,
-                                                          nullptr, GetCurrentThreadId()) != nullptr;
-    return installed;
+ForeignLoopScope::ForeignLoopScope() {
+    if (foreign_loops++ == 0)
+        foreign_loop_hook = SetWindowsHookExW(WH_GETMESSAGE, &rename_in_foreign_loop, nullptr,
+                                              GetCurrentThreadId());
+}
+
+ForeignLoopScope::~ForeignLoopScope() {
+    if (--foreign_loops == 0 && foreign_loop_hook) {
+        UnhookWindowsHookEx(foreign_loop_hook);
+        foreign_loop_hook = nullptr;
+    }
+}
+
+bool queued_dpi_changes_renamed() {
+    return foreign_loops == 0 || foreign_loop_hook != nullptr;
 }
 
 }  // namespace win32

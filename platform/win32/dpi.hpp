@@ -51,9 +51,24 @@ void place_after_dpi_change(HWND hwnd, const RECT* suggested, runner::PixelSize 
 // window asks the system for its DPI instead.
 inline constexpr UINT queued_dpi_change_message = WM_APP + 2;
 
-// Renames every WM_DPICHANGED that any message loop of the calling thread (the program's own,
-// a modal move or size loop, a dialog's) takes from the queue to `queued_dpi_change_message`.
-// Once per thread; later calls do nothing. False if the system refused.
-bool watch_queued_dpi_changes();
+// Renames a WM_DPICHANGED taken from the queue to `queued_dpi_change_message`; the program's own
+// loop does it for every message it takes.
+void rename_queued_dpi_change(MSG& msg);
+
+// While other code may take messages from the thread's queue instead of the program's loop (the
+// system's move, size and menu loops inside WM_SYSCOMMAND; COM waiting inside a UI Automation
+// call), a WH_GETMESSAGE hook renames them. It is not kept all the time: under Wine every message
+// through a hook costs a trip to the server. Nested scopes share one hook.
+class ForeignLoopScope {
+  public:
+    ForeignLoopScope();
+    ~ForeignLoopScope();
+    ForeignLoopScope(const ForeignLoopScope&) = delete;
+    ForeignLoopScope& operator=(const ForeignLoopScope&) = delete;
+};
+
+// False while a foreign loop may run without the hook (the system refused it): no WM_DPICHANGED
+// is then trusted.
+bool queued_dpi_changes_renamed();
 
 }  // namespace win32

@@ -102,12 +102,18 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> EventLoop::create
     return w;
 }
 
+void EventLoop::dispatch(MSG& msg) {
+    // Whatever this loop takes from the queue was posted: a WM_DPICHANGED among it is not the
+    // system's.
+    rename_queued_dpi_change(msg);
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
 void EventLoop::pump() {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        dispatch(msg);
 }
 
 void EventLoop::wait(const std::optional<runner::Clock::time_point>& until) {
@@ -143,8 +149,7 @@ bool EventLoop::drain(const runner::EventHandler& handler) {
         if (handler.exit_requested()) return true;
         if (taken > 0 && now() >= deadline) return false;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return true;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        dispatch(msg);
     }
     return false;
 }

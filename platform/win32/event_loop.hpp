@@ -41,6 +41,7 @@ class EventLoop final : public runner::WindowLayer {
     // the bound stopped it with messages left.
     bool drain(const runner::EventHandler& handler);
     void paint_past_queue();
+    static void dispatch(MSG& msg);
 
     // A message-only window receives repaint requests posted from any thread; unlike thread
     // messages they are not lost while a modal loop (moving, sizing) runs.

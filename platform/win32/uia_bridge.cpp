@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "win32/access_bridge.hpp"
+#include "win32/dpi.hpp"
 #include "win32/uia_api.hpp"
 #include "win32/uia_provider.hpp"
 #include "win32/uia_state.hpp"
@@ -53,7 +54,11 @@ bool AccessBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) 
         std::lock_guard lock(state_->mutex);
         root = state_->provider_locked(state_->tree.root);
     }
-    result = uia_->return_raw_element_provider(hwnd_, wparam, lparam, root->simple());
+    {
+        // COM may wait for other processes in here, taking messages from the queue meanwhile.
+        const ForeignLoopScope foreign_loop;
+        result = uia_->return_raw_element_provider(hwnd_, wparam, lparam, root->simple());
+    }
     // The runner hears of it as an event of its loop, once this message is answered: the client
     // gets the placeholder without waiting for a frame, and the frame (with the events it may
     // raise) is not drawn inside a message another process is waiting for.
@@ -129,6 +134,7 @@ void AccessBridge::detach() {
     // Both calls may reach client processes, which they cannot do from within a message another
     // thread is waiting for.
     release_waiting_sender(0);
+    const ForeignLoopScope foreign_loop;  // as in on_get_object
     uia_->return_raw_element_provider(hwnd, 0, 0, nullptr);
     if (uia_->disconnect_provider)
         for (auto& entry : providers)
@@ -152,6 +158,7 @@ void AccessBridge::raise(toolkit::NodeId node, int event_id) {
         if (!state_->hwnd || !state_->tree.find(node)) return;
         provider = state_->provider_locked(node);
     }
+    const ForeignLoopScope foreign_loop;  // as in on_get_object
     uia_->raise_automation_event(provider->simple(), event_id);
 }
 

@@ -79,9 +79,6 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
         return common::Unexpected{window_error(last_error_text("RegisterClassExW"))};
 
     std::unique_ptr<Win32Window> w(new Win32Window(handler));
-    // Before the window can receive anything, so that a posted WM_DPICHANGED never reaches it as
-    // one. Where the system refuses, no WM_DPICHANGED is trusted at all.
-    w->dpi_messages_trusted_ = watch_queued_dpi_changes();
     const DWORD style = style_for(a);
     const DWORD ex_style = WS_EX_APPWINDOW;
     const runner::PixelSize size = a.inner_size.value_or(default_client_size);
@@ -187,7 +184,7 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             // suggests in lParam (a null one suggests nothing). From another thread it may come
             // from another process, whose pointer means nothing here (Wine passes it on as it
             // is): then, as when posted, the DPI is asked of the system and nothing is read.
-            if (!dpi_messages_trusted_ || InSendMessageEx(nullptr) != ISMEX_NOSEND)
+            if (!queued_dpi_changes_renamed() || InSendMessageEx(nullptr) != ISMEX_NOSEND)
                 on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
             else
                 on_dpi_changed(hwnd, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
@@ -201,6 +198,11 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_DISPLAYCHANGE:
             monitor_check_ = rate_stale_ = true;
             break;
+        case WM_SYSCOMMAND: {
+            // The system's move, size and menu loops run in here, reading the queue themselves.
+            const ForeignLoopScope foreign_loop;
+            return DefWindowProcW(hwnd, msg, wparam, lparam);
+        }
         case WM_ENTERSIZEMOVE:
         case WM_EXITSIZEMOVE:
             moving_or_sizing_ = msg == WM_ENTERSIZEMOVE;

@@ -53,8 +53,6 @@ class Win32Window final : public runner::Window {
 
     runner::EventHandler& handler_;
     UINT dpi_ = 96;
-    // Whether a WM_DPICHANGED on this thread is the system's (posted ones are renamed on the way).
-    bool dpi_messages_trusted_ = false;
     runner::PixelSize client_size_;
     bool minimized_ = false;
     bool maximized_ = false;

@@ -292,6 +292,17 @@ TEST_F(RealWindowDpi, APostedChangeIsAskedOfTheSystemAndItsParametersNeverRead) 
         const RECT after = window_rect(hwnd);
         EXPECT_TRUE(EqualRect(&before, &after)) << c.dpi;
     }
+    // Taken by a loop other than the program's, as the system's move loop takes it, while a
+    // foreign-loop scope is open: recognised all the same.
+    {
+        const ForeignLoopScope foreign_loop;
+        ASSERT_TRUE(PostMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), 0));
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(recorder.info_changes, 0);
+    EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.0);
 }
 
 // Sent with no rectangle: the DPI counts, held to the scale range, and the window keeps its corner.

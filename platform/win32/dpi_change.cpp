@@ -5,14 +5,16 @@
 
 namespace win32 {
 
+std::int32_t clamp_to_coordinate(std::int64_t v) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
+}
+
 PixelRect outer_rect_for_client(const PixelRect& suggested, const FrameInsets& frame,
                                 runner::PixelSize client) {
     // 64-bit on the way, then clamped: a huge client must not wrap around to a negative width.
-    auto edge = [](std::int64_t v) {
-        constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-        constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-        return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
-    };
+    const auto edge = clamp_to_coordinate;
     PixelRect r;
     r.left = suggested.left;
     r.top = suggested.top;
@@ -24,13 +26,18 @@ PixelRect outer_rect_for_client(const PixelRect& suggested, const FrameInsets& f
 PixelRect keep_cursor_in_place(const PixelRect& outer, const PixelRect& suggested,
                                std::int32_t cursor_x) {
     if (suggested.width() == 0) return outer;  // no relative position to keep
-    const double ratio =
-        static_cast<double>(cursor_x - suggested.left) / static_cast<double>(suggested.width());
-    // Cut towards zero, as the conversion to an integer does.
-    const auto offset = static_cast<std::int32_t>(ratio * outer.width());
+    const double ratio = static_cast<double>(std::int64_t{cursor_x} - suggested.left) /
+                         static_cast<double>(suggested.width());
+    // Cut towards zero, as the conversion to an integer does; a cursor far outside the suggested
+    // rectangle gives a ratio far from 0..1, so the offset is held to what 64 bits can carry.
+    constexpr double bound = 1e15;
+    const double scaled = ratio * outer.width();
+    const auto offset = static_cast<std::int64_t>(scaled < -bound  ? -bound
+                                                  : scaled > bound ? bound
+                                                                   : scaled);
     PixelRect r = outer;
-    r.left = cursor_x - offset;
-    r.right = r.left + outer.width();
+    r.left = clamp_to_coordinate(cursor_x - offset);
+    r.right = clamp_to_coordinate(std::int64_t{r.left} + outer.width());
     return r;
 }
 
@@ -58,10 +65,10 @@ PixelRect walk_onto_monitor(PixelRect outer, const MonitorArea& home,
         const PixelStep s = step_towards(now.area, home.area);
         // Neither edge touches: no step would ever bring it closer.
         if (s.dx == 0 && s.dy == 0) break;
-        outer.left += s.dx;
-        outer.right += s.dx;
-        outer.top += s.dy;
-        outer.bottom += s.dy;
+        outer.left = clamp_to_coordinate(std::int64_t{outer.left} + s.dx);
+        outer.right = clamp_to_coordinate(std::int64_t{outer.right} + s.dx);
+        outer.top = clamp_to_coordinate(std::int64_t{outer.top} + s.dy);
+        outer.bottom = clamp_to_coordinate(std::int64_t{outer.bottom} + s.dy);
     }
     return outer;
 }

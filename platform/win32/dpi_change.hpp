@@ -9,11 +9,15 @@
 
 namespace win32 {
 
-// A rectangle in physical pixels, right and bottom exclusive, as Windows' RECT.
+// A 64-bit intermediate brought back into 32-bit coordinates, the nearest end for one outside.
+std::int32_t clamp_to_coordinate(std::int64_t v);
+
+// A rectangle in physical pixels, right and bottom exclusive, as Windows' RECT. Any edges are
+// handled, however far apart: the sizes saturate instead of wrapping around.
 struct PixelRect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    std::int32_t width() const { return right - left; }
-    std::int32_t height() const { return bottom - top; }
+    std::int32_t width() const { return clamp_to_coordinate(std::int64_t{right} - left); }
+    std::int32_t height() const { return clamp_to_coordinate(std::int64_t{bottom} - top); }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

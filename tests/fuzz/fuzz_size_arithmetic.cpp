@@ -78,29 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // WM_DPICHANGED's suggested rectangle, the frame and the cursor, in the 16-bit range of
-    // Windows' screen coordinates: the frame arithmetic is not made for wider ones, so a wider
-    // rectangle must be refused where the message arrives.
+    // WM_DPICHANGED's suggested rectangle, the frame and the cursor: any 32-bit values, as a
+    // message may carry them.
     const auto rect = [&] {
         win32::PixelRect r;
-        r.left = in.take<std::int16_t>();
-        r.top = in.take<std::int16_t>();
-        r.right = in.take<std::int16_t>();
-        r.bottom = in.take<std::int16_t>();
+        r.left = in.take<std::int32_t>();
+        r.top = in.take<std::int32_t>();
+        r.right = in.take<std::int32_t>();
+        r.bottom = in.take<std::int32_t>();
         return r;
     };
     const win32::PixelRect suggested = rect();
-    const win32::FrameInsets frame{in.take<std::int16_t>(), in.take<std::int16_t>(),
-                                   in.take<std::int16_t>(), in.take<std::int16_t>()};
+    const win32::FrameInsets frame{in.take<std::int32_t>(), in.take<std::int32_t>(),
+                                   in.take<std::int32_t>(), in.take<std::int32_t>()};
     const win32::PixelRect outer = win32::outer_rect_for_client(suggested, frame, client);
-    // While a drag crosses monitors the cursor lies within the suggested rectangle's width.
-    if (suggested.left <= suggested.right) {
-        const std::int32_t span = suggested.right - suggested.left;
-        const std::int32_t cursor_x =
-            suggested.left +
-            (span > 0 ? static_cast<std::int32_t>(in.take<std::uint16_t>()) % (span + 1) : 0);
-        (void)win32::keep_cursor_in_place(outer, suggested, cursor_x);
-    }
+    (void)outer.width();
+    (void)outer.height();
+    (void)win32::keep_cursor_in_place(outer, suggested, in.take<std::int32_t>());
     (void)win32::step_towards(rect(), rect());
     return 0;
 }

@@ -29,6 +29,23 @@ TEST(DpiChangeArithmetic, ClientGoesAtTheSuggestedCornerWithTheFrameAround) {
               std::numeric_limits<std::int32_t>::max());
 }
 
+// The edges come from a message: any 32-bit values must give sizes and places that saturate.
+TEST(DpiChangeArithmetic, EdgesFarApartSaturateInsteadOfWrapping) {
+    constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+    const PixelRect everything{lo, lo, hi, hi};
+    EXPECT_EQ(everything.width(), hi);
+    EXPECT_EQ((PixelRect{hi, 0, lo, 0}).width(), lo);
+
+    const PixelRect outer{0, 0, 1216, 950};
+    const PixelRect narrow{0, 0, 1, 700};
+    EXPECT_EQ(keep_cursor_in_place(outer, narrow, hi).left, lo);  // far right of a 1-px rect
+    EXPECT_EQ(keep_cursor_in_place(outer, narrow, lo).right, hi);
+    const PixelRect r = keep_cursor_in_place(everything, narrow, 0);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right, hi);
+}
+
 TEST(DpiChangeArithmetic, WhileMovingTheCursorKeepsItsRelativePlace) {
     const PixelRect outer{0, 0, 1216, 950};
     struct Case {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runner/app.hpp"
+#include "runner/damage_history.hpp"
 #include "runner/frame.hpp"
 #include "runner/icon_step.hpp"
 #include "runner/repaint_schedule.hpp"
@@ -77,6 +78,8 @@ class Runner final : public EventHandler {
 
     toolkit::RawInput input_;  // reused every frame so that a frame allocates nothing
     RepaintSchedule repaint_;
+    DamageHistory damage_;
+    toolkit::Rgba last_clear_;
     IconStep icon_;
     Clock::time_point clock_start_{};
     std::uint64_t frames_drawn_ = 0;

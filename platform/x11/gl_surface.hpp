@@ -12,6 +12,7 @@
 #include "common/result.hpp"
 #include "runner/error.hpp"
 #include "runner/window_layer.hpp"
+#include "toolkit/damage.hpp"
 
 namespace x11 {
 
@@ -27,7 +28,14 @@ class GlSurface {
     virtual common::Result<void, runner::Error> attach(::Window window) = 0;
 
     virtual common::Result<void, std::string> make_current() = 0;
-    virtual common::Result<void, std::string> swap_buffers() = 0;
+    // How many presents ago the picture in the back buffer was current (1: the last frame's);
+    // 0 when unknown. With the context current.
+    virtual int buffer_age() = 0;
+    // Presents the back buffer. `changed` (top-left origin, within `surface`) is what differs from
+    // the last present: an interface that can present only that does, the others present it all.
+    // A partial present that fails is not tried again; the whole swap is then the answer.
+    virtual common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
+                                                           runner::PixelSize surface) = 0;
     // A GL function by name, or null.
     virtual void* proc_address(const char* name) const = 0;
     // "EGL" or "GLX", for error details.
@@ -42,5 +50,13 @@ GlConfigResult choose_glx_config(Display* display, const runner::GlRequest& requ
 
 // The attributes asked for, as they appear in error details.
 std::string describe_request(const runner::GlRequest& request);
+
+// One rectangle in GL's window coordinates (lower-left origin) for a present: `changed` flipped,
+// never empty (a one-pixel rectangle stands for "nothing", which the present calls read as
+// "everything").
+struct SwapRect {
+    int x = 0, y = 0, width = 1, height = 1;
+};
+SwapRect swap_rect(const toolkit::PixelRect& changed, runner::PixelSize surface);
 
 }  // namespace x11

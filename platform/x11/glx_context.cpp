@@ -29,6 +29,7 @@ struct GlxFunctions {
     decltype(&glXGetCurrentDrawable) current_drawable = nullptr;
     decltype(&glXSwapBuffers) swap_buffers = nullptr;
     decltype(&glXGetProcAddressARB) get_proc_address = nullptr;
+    decltype(&glXQueryDrawable) query_drawable = nullptr;
 
     bool load(void* lib) {
         const auto get = [lib](auto& fn, const char* name) {
@@ -45,7 +46,9 @@ struct GlxFunctions {
                get(make_context_current, "glXMakeContextCurrent") &&
                get(current_context, "glXGetCurrentContext") &&
                get(current_drawable, "glXGetCurrentDrawable") &&
-               get(swap_buffers, "glXSwapBuffers") && get(get_proc_address, "glXGetProcAddressARB");
+               get(swap_buffers, "glXSwapBuffers") &&
+               get(get_proc_address, "glXGetProcAddressARB") &&
+               get(query_drawable, "glXQueryDrawable");
     }
 };
 
@@ -149,6 +152,7 @@ class GlxSurface final : public GlSurface {
         }
         if (auto current = make_current(); !current) return gl_error(current.error());
         set_swap_interval(extensions);
+        choose_partial_frames(extensions);
         return {};
     }
 
@@ -159,7 +163,23 @@ class GlxSurface final : public GlSurface {
         return {};
     }
 
-    common::Result<void, std::string> swap_buffers() override {
+    int buffer_age() override {
+        if (copy_sub_buffer_) return presented_ ? 1 : 0;
+        if (!query_age_) return 0;
+        unsigned int age = 0;
+        f_.query_drawable(display_, drawable_, GLX_BACK_BUFFER_AGE_EXT, &age);
+        return age <= 64 ? static_cast<int>(age) : 0;
+    }
+
+    common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
+                                                   runner::PixelSize surface) override {
+        presented_ = true;
+        if (copy_sub_buffer_) {
+            // The back buffer stays as it is: the next frame draws over this one's picture.
+            const SwapRect r = swap_rect(changed, surface);
+            copy_sub_buffer_(display_, drawable_, r.x, r.y, r.width, r.height);
+            return {};
+        }
         f_.swap_buffers(display_, drawable_);
         return {};
     }
@@ -190,12 +210,31 @@ class GlxSurface final : public GlSurface {
         }
     }
 
+    // Mesa's software rasteriser presents by putting the back buffer's pixels into the window
+    // (through shared memory), whether it swaps or copies; copying only the changed rectangle is
+    // the same operation on fewer pixels, and it keeps the back buffer. A swap there waits for
+    // nothing, so no pacing is lost. Hardware drivers keep swapping: their swaps wait for the
+    // display and may flip instead of copying; their buffer age is read where listed.
+    void choose_partial_frames(const char* extensions) {
+        query_age_ = has_extension(extensions, "GLX_EXT_buffer_age");
+        if (!has_extension(extensions, "GLX_MESA_copy_sub_buffer")) return;
+        auto get_string = reinterpret_cast<const GLubyte* (*)(GLenum)>(
+            f_.get_proc_address(reinterpret_cast<const GLubyte*>("glGetString")));
+        const GLubyte* renderer = get_string ? get_string(GL_RENDERER) : nullptr;
+        if (!renderer || !is_software_renderer(reinterpret_cast<const char*>(renderer))) return;
+        copy_sub_buffer_ = reinterpret_cast<void (*)(Display*, GLXDrawable, int, int, int, int)>(
+            f_.get_proc_address(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    }
+
     GlxFunctions f_;
     Display* display_ = nullptr;
     GLXFBConfig config_ = nullptr;
     XVisualInfo* visual_info_ = nullptr;
     GLXContext context_ = nullptr;
     GLXWindow drawable_ = 0;
+    bool query_age_ = false;
+    bool presented_ = false;
+    void (*copy_sub_buffer_)(Display*, GLXDrawable, int, int, int, int) = nullptr;
 };
 
 }  // namespace

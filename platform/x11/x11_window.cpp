@@ -168,7 +168,17 @@ common::Result<void, std::string> X11Window::make_current() {
 }
 
 common::Result<void, runner::Error> X11Window::present() {
-    if (auto swapped = gl_->swap_buffers(); !swapped)
+    return present_changed(toolkit::PixelRect::everything());
+}
+
+int X11Window::buffer_age() {
+    return gl_->buffer_age();
+}
+
+common::Result<void, runner::Error> X11Window::present_changed(const toolkit::PixelRect& changed) {
+    const toolkit::PixelRect region = present_whole_ ? toolkit::PixelRect::everything() : changed;
+    present_whole_ = false;
+    if (auto swapped = gl_->swap_buffers(region, size_); !swapped)
         return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
     return {};
 }

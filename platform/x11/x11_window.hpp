@@ -32,6 +32,8 @@ class X11Window final : public runner::Window {
     void show_and_activate() override;
     common::Result<void, std::string> make_current() override;
     common::Result<void, runner::Error> present() override;
+    int buffer_age() override;
+    common::Result<void, runner::Error> present_changed(const toolkit::PixelRect& changed) override;
     void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     bool thread_has_active_window() const override;
@@ -50,6 +52,8 @@ class X11Window final : public runner::Window {
     bool unmapped();
     bool focus(bool focused);
     void wm_state_changed();
+    // Part of the window lost its pixels: the next present shows the whole picture again.
+    void exposed() { present_whole_ = true; }
     void set_scale_factor(double scale) { scale_factor_ = scale; }
     // The window's title as the window system has it now (UTF-8).
     std::string current_title() const;
@@ -74,6 +78,7 @@ class X11Window final : public runner::Window {
     runner::PixelSize size_;
     double scale_factor_;
     bool shown_ = false;
+    bool present_whole_ = true;
     bool minimized_ = false;
     bool maximized_ = false;
     bool fullscreen_ = false;

@@ -143,6 +143,11 @@ class EglSurface final : public GlSurface {
         return {};
     }
 
+    bool presents_part() const override {
+        const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
+        return has_extension(extensions, "EGL_KHR_swap_buffers_with_damage") ||
+               has_extension(extensions, "EGL_EXT_swap_buffers_with_damage");
+    }
     Visual* visual() const override { return visual_; }
     int depth() const override { return depth_; }
 
@@ -184,7 +189,7 @@ class EglSurface final : public GlSurface {
         return {};
     }
 
-    int buffer_age() override {
+    int buffer_age(runner::PixelSize) override {
         if (query_age_) {
             EGLint age = 0;
             if (eglQuerySurface(display_, surface_, EGL_BUFFER_AGE_EXT, &age)) return age;

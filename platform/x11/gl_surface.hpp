@@ -20,6 +20,9 @@ class GlSurface {
   public:
     virtual ~GlSurface() = default;  // releases the surface, then the context
 
+    // Whether the interface, as the display offers it, can present a changed rectangle alone
+    // (known once a configuration is chosen).
+    virtual bool presents_part() const = 0;
     // The visual and depth the window must be created with.
     virtual Visual* visual() const = 0;
     virtual int depth() const = 0;
@@ -29,8 +32,8 @@ class GlSurface {
 
     virtual common::Result<void, std::string> make_current() = 0;
     // How many presents ago the picture in the back buffer was current (1: the last frame's);
-    // 0 when unknown. With the context current.
-    virtual int buffer_age() = 0;
+    // 0 when unknown. With the context current, before drawing a frame of size `surface`.
+    virtual int buffer_age(runner::PixelSize surface) = 0;
     // Presents the back buffer. `changed` (top-left origin, within `surface`) is what differs from
     // the last present: an interface that can present only that does, the others present it all.
     // A partial present that fails is not tried again; the whole swap is then the answer.

@@ -119,6 +119,10 @@ class GlxSurface final : public GlSurface {
         return {};
     }
 
+    bool presents_part() const override {
+        return has_extension(f_.extensions_string(display_, DefaultScreen(display_)),
+                             "GLX_MESA_copy_sub_buffer");
+    }
     Visual* visual() const override { return visual_info_->visual; }
     int depth() const override { return visual_info_->depth; }
 
@@ -163,8 +167,17 @@ class GlxSurface final : public GlSurface {
         return {};
     }
 
-    int buffer_age() override {
-        if (copy_sub_buffer_) return presented_ ? 1 : 0;
+    int buffer_age(runner::PixelSize surface) override {
+        if (copy_sub_buffer_) {
+            if (!presented_) return 0;
+            if (surface == copied_size_) return 1;
+            // Workaround(Mesa): the software rasteriser learns a window's new size only at a
+            // swap; a sub-buffer copy leaves the back buffer at the old size. One swap of the
+            // picture already shown makes it take the new size, with contents unknown.
+            f_.swap_buffers(display_, drawable_);
+            copied_size_ = surface;
+            return 0;
+        }
         if (!query_age_) return 0;
         unsigned int age = 0;
         f_.query_drawable(display_, drawable_, GLX_BACK_BUFFER_AGE_EXT, &age);
@@ -174,6 +187,7 @@ class GlxSurface final : public GlSurface {
     common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
                                                    runner::PixelSize surface) override {
         presented_ = true;
+        copied_size_ = surface;
         if (copy_sub_buffer_) {
             // The back buffer stays as it is: the next frame draws over this one's picture.
             const SwapRect r = swap_rect(changed, surface);
@@ -234,6 +248,7 @@ class GlxSurface final : public GlSurface {
     GLXWindow drawable_ = 0;
     bool query_age_ = false;
     bool presented_ = false;
+    runner::PixelSize copied_size_;  // the surface's size at the last present
     void (*copy_sub_buffer_)(Display*, GLXDrawable, int, int, int, int) = nullptr;
 };
 

@@ -11,6 +11,7 @@
 
 #include "x11/extension_list.hpp"
 #include "x11/gl_surface.hpp"
+#include "x11/swap_rect.hpp"
 
 namespace x11 {
 

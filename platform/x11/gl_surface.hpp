@@ -54,12 +54,4 @@ GlConfigResult choose_glx_config(Display* display, const runner::GlRequest& requ
 // The attributes asked for, as they appear in error details.
 std::string describe_request(const runner::GlRequest& request);
 
-// One rectangle in GL's window coordinates (lower-left origin) for a present: `changed` flipped,
-// never empty (a one-pixel rectangle stands for "nothing", which the present calls read as
-// "everything").
-struct SwapRect {
-    int x = 0, y = 0, width = 1, height = 1;
-};
-SwapRect swap_rect(const toolkit::PixelRect& changed, runner::PixelSize surface);
-
 }  // namespace x11

@@ -8,6 +8,7 @@
 
 #include "x11/extension_list.hpp"
 #include "x11/gl_surface.hpp"
+#include "x11/swap_rect.hpp"
 #include "x11/x_errors.hpp"
 
 namespace x11 {

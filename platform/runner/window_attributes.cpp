@@ -21,4 +21,14 @@ WindowAttributes window_attributes(std::string_view app_name, const Settings& se
     return a;
 }
 
+std::string describe_request(const GlRequest& r) {
+    std::string s = "RGBA 8/8/8/8, depth " + std::to_string(r.depth_bits) + ", stencil " +
+                    std::to_string(r.stencil_bits) + ", ";
+    s += r.multisampling ? std::to_string(r.multisampling) + " samples" : "no multisampling";
+    s += ", double-buffered, window, OpenGL";
+    s += r.transparent ? ", transparent" : ", opaque";
+    if (r.hardware_acceleration == HardwareAcceleration::required) s += ", hardware";
+    return s;
+}
+
 }  // namespace runner

@@ -81,18 +81,7 @@ void Context::begin_frame(const RawInput& input) {
     s.hover_items.clear();
     s.painter.begin_frame();
 
-    if (s.accessibility) {
-        s.tree.nodes.clear();
-        AccessNode root;
-        root.id = root_node_id;
-        root.parent = root_node_id;
-        root.role = Role::window;
-        const double p = s.pixels_per_point;
-        root.transform = Affine{p, 0.0, 0.0, p, 0.0, 0.0};
-        s.tree.nodes.push_back(root);
-        s.tree.root = root_node_id;
-        s.tree.focus = root_node_id;
-    }
+    if (s.accessibility) reset_to_root(s.tree, static_cast<double>(s.pixels_per_point));
 }
 
 FullOutput Context::end_frame() {

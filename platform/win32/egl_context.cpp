@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "runner/window_attributes.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
 #include "win32/text.hpp"
@@ -180,7 +181,7 @@ class EglSurface final : public GlSurface {
         EGLConfig config = nullptr;
         EGLint count = 0;
         if (!egl_.choose_config(display_, attributes, &config, 1, &count) || count < 1) {
-            why = "no EGL configuration matches: " + describe_request(r);
+            why = "no EGL configuration matches: " + runner::describe_request(r);
             return false;
         }
         config_ = config;

@@ -2,15 +2,6 @@
 
 namespace win32 {
 
-std::string describe_request(const runner::GlRequest& r) {
-    std::string s = "RGBA 8/8/8/8, depth " + std::to_string(r.depth_bits) + ", stencil " +
-                    std::to_string(r.stencil_bits) + ", ";
-    s += r.multisampling ? std::to_string(r.multisampling) + " samples" : "no multisampling";
-    s += ", double-buffered, window, OpenGL";
-    s += r.transparent ? ", transparent" : ", opaque";
-    return s;
-}
-
 GlSurfaceResult create_gl_surface(HWND hwnd, HDC dc, const runner::GlRequest& request) {
     // A missing or broken DLL must come back as an error code, not as a system dialog.
     SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);

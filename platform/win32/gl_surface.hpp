@@ -30,9 +30,6 @@ GlSurfaceResult create_gl_surface(HWND hwnd, HDC dc, const runner::GlRequest& re
 GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request);
 GlSurfaceResult create_egl_surface(HWND hwnd, HDC dc, const runner::GlRequest& request);
 
-// The pixel-format template asked for, as it appears in error details.
-std::string describe_request(const runner::GlRequest& request);
-
 // Environment variable naming a library to load in place of opengl32.dll.
 inline constexpr const wchar_t* opengl_library_variable = L"VELOMIRE_OPENGL_LIBRARY";
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "win32/uia_geometry.hpp"
+#include "toolkit/access_geometry.hpp"
 
 namespace win32 {
 
@@ -253,7 +253,8 @@ HRESULT NodeProvider::get_BoundingRectangle(UiaRect* out) {
         if (!node) return uia::element_not_available;
         // The root's rectangle comes from its host, the window.
         if (root_) return S_OK;
-        const std::optional<toolkit::AccessRect> r = client_pixel_rect(state_->tree, node->id);
+        const std::optional<toolkit::AccessRect> r =
+            toolkit::client_pixel_rect(state_->tree, node->id);
         if (!r) return S_OK;
         const POINT origin = client_origin(state_->hwnd);
         *out = UiaRect{r->x0 + origin.x, r->y0 + origin.y, r->x1 - r->x0, r->y1 - r->y0};
@@ -303,7 +304,7 @@ HRESULT NodeProvider::ElementProviderFromPoint(double x, double y,
         toolkit::NodeId hit = tree.root;
         for (const toolkit::AccessNode& n : tree.nodes) {
             if (n.id == tree.root) continue;
-            const std::optional<toolkit::AccessRect> r = client_pixel_rect(tree, n.id);
+            const std::optional<toolkit::AccessRect> r = toolkit::client_pixel_rect(tree, n.id);
             if (r && cx >= r->x0 && cx < r->x1 && cy >= r->y0 && cy < r->y1) hit = n.id;
         }
         return hand_out(state_->provider_locked(hit), out);

@@ -4,31 +4,15 @@
 
 namespace win32 {
 
-namespace {
-
-// What the bridge shows between the first request and the first real tree: a root with the
-// window role and nothing else.
-toolkit::AccessTree placeholder_tree() {
-    toolkit::AccessTree tree;
-    toolkit::AccessNode root;
-    root.id = toolkit::root_node_id;
-    root.parent = toolkit::root_node_id;
-    root.role = toolkit::Role::window;
-    tree.nodes.push_back(root);
-    tree.root = toolkit::root_node_id;
-    tree.focus = toolkit::root_node_id;
-    return tree;
-}
-
-}  // namespace
-
 BridgeState::BridgeState(HWND window, const UiaFunctions& functions, UINT action, bool focused)
     : uia(functions),
       action_message(action),
       hwnd(window),
       mode(BridgeMode::placeholder),
-      tree(placeholder_tree()),
-      window_focused(focused) {}
+      window_focused(focused) {
+    // Until the first real tree: the root alone.
+    toolkit::reset_to_root(tree, std::nullopt);
+}
 
 BridgeState::~BridgeState() = default;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "runner/window_attributes.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
 #include "win32/text.hpp"
@@ -102,7 +103,7 @@ class WglSurface final : public GlSurface {
 
 runner::Error no_configuration(const runner::GlRequest& request, const std::string& why) {
     return {runner::ErrorKind::no_gl_configuration,
-            "pixel format asked for: " + describe_request(request) + "; " + why};
+            "pixel format asked for: " + runner::describe_request(request) + "; " + why};
 }
 
 std::wstring library_name() {

@@ -17,9 +17,8 @@ struct PixelRect {
     }
 };
 
-// The node's bounds in client-area pixels: its own transform and every ancestor's applied
-// (the root's carries pixels-per-point), corners rounded to the nearest pixel. A node without
-// bounds, or one that is missing from the tree, has an empty rectangle.
+// The node's client-area rectangle (toolkit::client_pixel_rect) in AT-SPI's whole pixels: corners
+// rounded to the nearest pixel. A node without bounds, or one missing from the tree, is empty.
 PixelRect client_rect_of(const toolkit::AccessTree& tree, toolkit::NodeId id);
 
 // A client-area rectangle in the coordinates asked for; `client_origin` is the client area's

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "runner/window_attributes.hpp"
 #include "x11/extension_list.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/swap_rect.hpp"
@@ -139,7 +140,7 @@ class EglSurface final : public GlSurface {
         }
         if (!visual_) {
             return no_config("eglChooseConfig: no configuration matches (" +
-                             describe_request(request) + ")");
+                             runner::describe_request(request) + ")");
         }
         return {};
     }

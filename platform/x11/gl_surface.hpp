@@ -51,7 +51,4 @@ using GlConfigResult = common::Result<std::unique_ptr<GlSurface>, runner::Error>
 GlConfigResult choose_egl_config(Display* display, const runner::GlRequest& request);
 GlConfigResult choose_glx_config(Display* display, const runner::GlRequest& request);
 
-// The attributes asked for, as they appear in error details.
-std::string describe_request(const runner::GlRequest& request);
-
 }  // namespace x11

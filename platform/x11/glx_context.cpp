@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "runner/window_attributes.hpp"
 #include "x11/extension_list.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/swap_rect.hpp"
@@ -115,7 +116,7 @@ class GlxSurface final : public GlSurface {
         if (configs) XFree(configs);
         if (!visual_info_) {
             return no_config("glXChooseFBConfig: no configuration matches (" +
-                             describe_request(request) + ")");
+                             runner::describe_request(request) + ")");
         }
         return {};
     }

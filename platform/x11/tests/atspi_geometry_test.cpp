@@ -31,38 +31,22 @@ AccessTree view_tree(double ppp, AccessRect slot) {
     return tree;
 }
 
-TEST(AtspiGeometry, SpinnerSlotInClientPixels) {
+// The rectangle itself is the toolkit's rule; AT-SPI adds whole pixels and its coordinate types.
+TEST(AtspiGeometry, CornersRoundedToWholePixels) {
     struct Case {
         double ppp;
         AccessRect slot;
         PixelRect pixels;
     };
     const Case cases[] = {
-        {1.0, {8, 8, 792, 592}, {8, 8, 784, 584}},
-        {1.5, {8, 8, 792, 592}, {12, 12, 1176, 876}},  // 144 DPI, zoom 1.0
+        {1.5, {8, 8, 792, 592}, {12, 12, 1176, 876}},
         {1.1, {8, 8, 719.27, 537.45}, {9, 9, 782, 582}},
         {2.0, {8.25, 8.25, 100.25, 50.75}, {17, 17, 184, 85}},  // corners rounded, not sizes
     };
     for (const Case& c : cases) {
         EXPECT_EQ(x11::client_rect_of(view_tree(c.ppp, c.slot), spinner_id), c.pixels) << c.ppp;
     }
-}
-
-TEST(AtspiGeometry, NodesWithoutBoundsOrUnknownAreEmpty) {
-    const AccessTree tree = view_tree(1.0, {8, 8, 792, 592});
-    EXPECT_EQ(x11::client_rect_of(tree, tree.root), PixelRect{});
-    EXPECT_EQ(x11::client_rect_of(tree, 999), PixelRect{});
-}
-
-TEST(AtspiGeometry, NestedTransformsApplyInnermostFirst) {
-    AccessTree tree = view_tree(2.0, {0, 0, 10, 10});
-    AccessNode child;
-    child.id = 7;
-    child.parent = spinner_id;
-    child.bounds = AccessRect{1, 1, 2, 2};
-    tree.nodes[1].transform = toolkit::Affine{1, 0, 0, 1, 5, 5};  // moves by 5 points
-    tree.nodes.push_back(child);
-    EXPECT_EQ(x11::client_rect_of(tree, 7), (PixelRect{12, 12, 2, 2}));
+    EXPECT_EQ(x11::client_rect_of(view_tree(1.0, {8, 8, 792, 592}), 999), PixelRect{});
 }
 
 TEST(AtspiGeometry, CoordinateTypes) {

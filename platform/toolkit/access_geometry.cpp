@@ -1,9 +1,9 @@
-#include "win32/uia_geometry.hpp"
+#include "toolkit/access_geometry.hpp"
 
 #include <algorithm>
 #include <array>
 
-namespace win32 {
+namespace toolkit {
 
 namespace {
 
@@ -11,17 +11,16 @@ struct Point {
     double x, y;
 };
 
-Point apply(const toolkit::Affine& m, Point p) {
+Point apply(const Affine& m, Point p) {
     return {m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]};
 }
 
 }  // namespace
 
-std::optional<toolkit::AccessRect> client_pixel_rect(const toolkit::AccessTree& tree,
-                                                     toolkit::NodeId id) {
-    const toolkit::AccessNode* node = tree.find(id);
+std::optional<AccessRect> client_pixel_rect(const AccessTree& tree, NodeId id) {
+    const AccessNode* node = tree.find(id);
     if (!node || !node->bounds) return std::nullopt;
-    const toolkit::AccessRect& b = *node->bounds;
+    const AccessRect& b = *node->bounds;
     // All four corners, so that a rotation or shear still gives the enclosing rectangle.
     std::array<Point, 4> corners{{{b.x0, b.y0}, {b.x1, b.y0}, {b.x0, b.y1}, {b.x1, b.y1}}};
     // Up the parent chain; a malformed tree with a cycle stops after visiting every node once.
@@ -32,7 +31,7 @@ std::optional<toolkit::AccessRect> client_pixel_rect(const toolkit::AccessTree& 
         if (node->id == tree.root || node->parent == node->id) break;
         node = tree.find(node->parent);
     }
-    toolkit::AccessRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    AccessRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const Point& p : corners) {
         r.x0 = std::min(r.x0, p.x);
         r.y0 = std::min(r.y0, p.y);
@@ -42,4 +41,4 @@ std::optional<toolkit::AccessRect> client_pixel_rect(const toolkit::AccessTree& 
     return r;
 }
 
-}  // namespace win32
+}  // namespace toolkit

@@ -137,17 +137,23 @@ common::Result<std::unique_ptr<Painter>, std::string> Painter::create(GlLoader l
     return std::unique_ptr<Painter>(new Painter(std::move(impl)));
 }
 
-void Painter::clear(const toolkit::Rgba& color, std::uint32_t width_px, std::uint32_t height_px) {
+void Painter::clear(const toolkit::Rgba& color, std::uint32_t width_px, std::uint32_t height_px,
+                    const toolkit::PixelRect& only) {
     const Functions& gl = impl_->gl;
+    const PixelBox region = box_from_pixels(only, width_px, height_px);
+    if (region.empty()) return;
     impl_->common_state(width_px, height_px);
-    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glEnable(GL_SCISSOR_TEST);
+    gl.glScissor(region.x, region.y, region.width, region.height);
     gl.glClearColor(color.r, color.g, color.b, color.a);
     gl.glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Painter::paint(const toolkit::Meshes& meshes, std::uint32_t width_px,
-                    std::uint32_t height_px) {
+void Painter::paint(const toolkit::Meshes& meshes, std::uint32_t width_px, std::uint32_t height_px,
+                    const toolkit::PixelRect& only) {
     if (width_px == 0 || height_px == 0 || meshes.commands.empty()) return;
+    const PixelBox region = box_from_pixels(only, width_px, height_px);
+    if (region.empty()) return;
     Impl& s = *impl_;
     const Functions& gl = s.gl;
 
@@ -183,7 +189,7 @@ void Painter::paint(const toolkit::Meshes& meshes, std::uint32_t width_px,
         if (cmd.kind == toolkit::DrawCommand::Kind::solid_rect) {
             // A scissored clear gives the same pixels as shading the rectangle (it is opaque and
             // on whole pixels) at a fraction of the cost on software GL.
-            const PixelBox box = box_from_solid(cmd.solid, width_px, height_px);
+            const PixelBox box = intersect(box_from_solid(cmd.solid, width_px, height_px), region);
             if (box.empty()) continue;
             gl.glScissor(box.x, box.y, box.width, box.height);
             const toolkit::Color32 c = cmd.solid.color;
@@ -191,8 +197,8 @@ void Painter::paint(const toolkit::Meshes& meshes, std::uint32_t width_px,
             gl.glClear(GL_COLOR_BUFFER_BIT);
             continue;
         }
-        const PixelBox box =
-            scissor_from_clip(cmd.clip, meshes.pixels_per_point, width_px, height_px);
+        const PixelBox box = intersect(
+            scissor_from_clip(cmd.clip, meshes.pixels_per_point, width_px, height_px), region);
         if (box.empty()) continue;
         gl.glScissor(box.x, box.y, box.width, box.height);
         s.draw_triangles(meshes, i);

@@ -8,6 +8,7 @@
 
 #include "common/result.hpp"
 #include "toolkit/color.hpp"
+#include "toolkit/damage.hpp"
 #include "toolkit/mesh.hpp"
 
 namespace renderer {
@@ -29,10 +30,13 @@ class Painter {
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Fills the whole surface (clip rectangles ignored) with premultiplied sRGB floats.
-    void clear(const toolkit::Rgba& color, std::uint32_t width_px, std::uint32_t height_px);
+    // Fills the surface (clip rectangles ignored) with premultiplied sRGB floats. Both calls touch
+    // only the pixels in `only`; every pixel they touch gets the value a whole frame gives it.
+    void clear(const toolkit::Rgba& color, std::uint32_t width_px, std::uint32_t height_px,
+               const toolkit::PixelRect& only = toolkit::PixelRect::everything());
     // Draws the meshes over what is there, at meshes.pixels_per_point, into a surface of that size.
-    void paint(const toolkit::Meshes& meshes, std::uint32_t width_px, std::uint32_t height_px);
+    void paint(const toolkit::Meshes& meshes, std::uint32_t width_px, std::uint32_t height_px,
+               const toolkit::PixelRect& only = toolkit::PixelRect::everything());
     // Deletes every GL object the painter made.
     void destroy();
 

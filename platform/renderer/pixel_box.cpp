@@ -36,10 +36,24 @@ PixelBox scissor_from_clip(const toolkit::Rect& clip, float ppp, std::uint32_t w
 
 PixelBox box_from_solid(const toolkit::SolidPixelRect& r, std::uint32_t width_px,
                         std::uint32_t height_px) {
+    return box_from_pixels({r.x0, r.y0, r.x1, r.y1}, width_px, height_px);
+}
+
+PixelBox box_from_pixels(const toolkit::PixelRect& r, std::uint32_t width_px,
+                         std::uint32_t height_px) {
     const std::int64_t w = width_px;
     const std::int64_t h = height_px;
     return flip(std::clamp<std::int64_t>(r.x0, 0, w), std::clamp<std::int64_t>(r.y0, 0, h),
                 std::clamp<std::int64_t>(r.x1, 0, w), std::clamp<std::int64_t>(r.y1, 0, h), h);
+}
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    const std::int32_t x0 = std::max(a.x, b.x);
+    const std::int32_t y0 = std::max(a.y, b.y);
+    const std::int32_t x1 = std::min(a.x + a.width, b.x + b.width);
+    const std::int32_t y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace renderer

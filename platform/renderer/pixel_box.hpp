@@ -3,6 +3,7 @@
 // always inside the surface.
 #include <cstdint>
 
+#include "toolkit/damage.hpp"
 #include "toolkit/geometry.hpp"
 #include "toolkit/mesh.hpp"
 
@@ -26,5 +27,12 @@ PixelBox scissor_from_clip(const toolkit::Rect& clip_points, float pixels_per_po
 // A solid rectangle already on whole pixels (top-left origin, max exclusive).
 PixelBox box_from_solid(const toolkit::SolidPixelRect& rect, std::uint32_t width_px,
                         std::uint32_t height_px);
+
+// Any pixel rectangle (top-left origin, max exclusive), cut to the surface.
+PixelBox box_from_pixels(const toolkit::PixelRect& rect, std::uint32_t width_px,
+                         std::uint32_t height_px);
+
+// The pixels in both boxes.
+PixelBox intersect(const PixelBox& a, const PixelBox& b);
 
 }  // namespace renderer

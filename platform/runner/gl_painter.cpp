@@ -32,16 +32,19 @@ class GlPainter final : public SurfacePainter {
     }
     void paint(const toolkit::Meshes& meshes, PixelSize size) override {
         if (clear_pending_ && !covers_surface(meshes, size))
-            painter_->clear(clear_color_, size.width, size.height);
+            painter_->clear(clear_color_, size.width, size.height, region_);
         clear_pending_ = false;
-        painter_->paint(meshes, size.width, size.height);
+        painter_->paint(meshes, size.width, size.height, region_);
+        region_ = toolkit::PixelRect::everything();
     }
+    void redraw_only(const toolkit::PixelRect& region) override { region_ = region; }
     void destroy() override { painter_->destroy(); }
 
   private:
     std::unique_ptr<renderer::Painter> painter_;
     toolkit::Rgba clear_color_;
     bool clear_pending_ = false;
+    toolkit::PixelRect region_ = toolkit::PixelRect::everything();
 };
 
 }  // namespace

@@ -102,7 +102,8 @@ void Runner::draw_frame() {
 
     input_.time = std::chrono::duration<double>(layer_.now() - clock_start_).count();
 
-    painter_->clear(app_->clear_color(ctx_->style()), size);
+    const toolkit::Rgba clear = app_->clear_color(ctx_->style());
+    painter_->clear(clear, size);
 
     app_->raw_input_hook(*ctx_, input_);
     const toolkit::FullOutput output =
@@ -119,6 +120,18 @@ void Runner::draw_frame() {
         in_frame_ = false;
         return fail({ErrorKind::painter, "no current OpenGL context: " + current.error()});
     }
+    const bool drawn = size.width > 0 && size.height > 0;
+    FrameRegions regions;
+    if (drawn) {
+        toolkit::FrameDamage changed = output.damage;
+        // The clear colour shows wherever no shape covers the surface.
+        if (!(clear == last_clear_)) changed.whole_surface = true;
+        regions = damage_.next(changed, size, window_->buffer_age());
+        painter_->redraw_only(regions.redraw);
+    } else {
+        damage_.invalidate();  // nothing is drawn, so the next frame starts a new picture
+    }
+    last_clear_ = clear;
     painter_->paint(meshes, size);
 
     if (first_frame_) {
@@ -128,7 +141,7 @@ void Runner::draw_frame() {
     }
 
     const Clock::time_point present_start = layer_.now();
-    auto presented = window_->present();
+    auto presented = drawn ? window_->present_changed(regions.present) : window_->present();
     pacer_.presented(frame_start, present_start, layer_.now(),
                      limits::refresh_period(window_->refresh_rate()));
     ++frames_drawn_;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runner/app.hpp"
+#include "runner/damage_history.hpp"
 #include "runner/frame.hpp"
 #include "runner/frame_pacer.hpp"
 #include "runner/icon_step.hpp"
@@ -82,6 +83,8 @@ class Runner final : public EventHandler {
     RepaintSchedule repaint_;
     FramePacer pacer_;
     Clock::time_point clock_seen_{};  // the loop's clock when last read, to see it go backwards
+    DamageHistory damage_;
+    toolkit::Rgba last_clear_;
     IconStep icon_;
     Clock::time_point clock_start_{};
     std::uint64_t frames_drawn_ = 0;

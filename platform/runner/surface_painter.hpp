@@ -8,6 +8,7 @@
 #include "runner/gl_context.hpp"
 #include "runner/settings.hpp"
 #include "toolkit/color.hpp"
+#include "toolkit/damage.hpp"
 #include "toolkit/mesh.hpp"
 
 namespace runner {
@@ -18,6 +19,9 @@ class SurfacePainter {
     virtual ~SurfacePainter() = default;
     virtual void clear(const toolkit::Rgba& color, PixelSize size) = 0;
     virtual void paint(const toolkit::Meshes& meshes, PixelSize size) = 0;
+    // The next clear and paint touch only these pixels (physical, top-left origin); the buffer
+    // already holds the right picture everywhere else.
+    virtual void redraw_only(const toolkit::PixelRect& region) { (void)region; }
     virtual void destroy() = 0;  // deletes the painter's GL objects
 };
 

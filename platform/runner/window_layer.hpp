@@ -19,6 +19,7 @@
 #include "runner/limits.hpp"
 #include "runner/settings.hpp"
 #include "toolkit/access.hpp"
+#include "toolkit/damage.hpp"
 #include "toolkit/input.hpp"
 #include "toolkit/output.hpp"
 #include "toolkit/style.hpp"
@@ -88,6 +89,17 @@ class Window {
     virtual common::Result<void, std::string> make_current() = 0;
     // Swaps buffers. Failing gives the OpenGL kind.
     virtual common::Result<void, Error> present() = 0;
+    // How many presents ago the picture in the buffer the next frame draws into was current: 1
+    // for the last frame's, 0 when unknown (the frame is then drawn whole). Asked with the context
+    // current, before drawing.
+    virtual int buffer_age() { return 0; }
+    // Presents, telling the window system that only `changed` (physical pixels, top-left origin;
+    // possibly empty) differs from the last presented frame. Where the system cannot be told,
+    // or telling it fails, the same as present().
+    virtual common::Result<void, Error> present_changed(const toolkit::PixelRect& changed) {
+        (void)changed;
+        return present();
+    }
     // The client area now has this size (both sides above 0).
     virtual void resize_surface(PixelSize size) = 0;
     // Asks the window system for a paint message (RedrawWindow with RDW_INTERNALPAINT on Windows).

@@ -47,6 +47,7 @@ struct Context::State {
     // Output buffers, reused.
     AccessTree tree;
     Meshes meshes;
+    DamageTracker damage;
 };
 
 Context::Context() : s_(std::make_unique<State>()) {}
@@ -90,6 +91,7 @@ FullOutput Context::end_frame() {
     FullOutput out;
     out.shapes = &s.painter.flatten();
     out.pixels_per_point = s.pixels_per_point;
+    out.damage = s.damage.update(*out.shapes, s.pixels_per_point, s.screen_rect, s.theme);
     out.repaint_delay = s.repaint_delay;
     out.zoom_request = s.zoom_request;
     if (s.accessibility) out.platform_output.access_tree = &s.tree;

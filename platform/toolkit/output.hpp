@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "toolkit/access.hpp"
+#include "toolkit/damage.hpp"
 #include "toolkit/shape.hpp"
 
 namespace toolkit {
@@ -22,6 +23,8 @@ struct FullOutput {
     // Owned by the context, valid until the next begin_frame.
     const PaintList* shapes = nullptr;
     float pixels_per_point = 1.0f;
+    // What the shapes change against the previous frame's, in physical pixels.
+    FrameDamage damage;
     // Smallest repaint delay asked for during the frame, seconds; no_repaint when none.
     double repaint_delay = no_repaint;
     // A zoom factor requested during the frame, to take effect at the start of the next.

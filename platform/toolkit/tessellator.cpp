@@ -30,6 +30,15 @@ Color32 scaled(Color32 c, float factor) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
+// Joint normals: the average of the two segments' normals, lengthened so the line keeps its
+// width at the joint (bounded for sharp turns).
+Vec2 joint_normal(Vec2 n0, Vec2 n1) {
+    Vec2 n = (n0 + n1) * 0.5f;
+    const float len2 = n.x * n.x + n.y * n.y;
+    if (len2 > 1e-6f) n = n * (len2 > 0.01f ? 1.0f / len2 : 100.0f);
+    return n;
+}
+
 bool near_whole(float v, float& whole) {
     whole = std::round(v);
     return std::fabs(v - whole) <= pixel_snap_tolerance;
@@ -161,15 +170,6 @@ class Builder {
             idx[i] = b + tris[i];
     }
 
-    // Joint normals: the average of the two segments' normals, lengthened so the line keeps its
-    // width at the joint (bounded for sharp turns).
-    static Vec2 joint_normal(Vec2 n0, Vec2 n1) {
-        Vec2 n = (n0 + n1) * 0.5f;
-        const float len2 = n.x * n.x + n.y * n.y;
-        if (len2 > 1e-6f) n = n * (len2 > 0.01f ? 1.0f / len2 : 100.0f);
-        return n;
-    }
-
     void line(const Vec2* p, std::uint32_t count, Stroke stroke) {
         const float width_px = stroke.width * ppp_;
         if (width_px <= 1.0f) {
@@ -261,6 +261,38 @@ void tessellate(const PaintList& shapes, float pixels_per_point, Meshes& out) {
     for (const ClippedShape& cs : shapes.shapes)
         builder.shape(cs, shapes);
     builder.finish();
+}
+
+std::optional<Rect> paint_extent(const Shape& s, const PaintList& list, float ppp) {
+    const float fringe = 1.0f / ppp;
+    switch (s.kind) {
+        case Shape::Kind::noop:
+            return std::nullopt;
+        case Shape::Kind::rect_filled:
+            if (s.fill.a == 0) return std::nullopt;
+            return Margin::same(fringe).expand(s.rect);
+        case Shape::Kind::polyline: {
+            if (s.point_count < 2 || s.stroke.width <= 0.0f || s.stroke.color.a == 0)
+                return std::nullopt;
+            const Vec2* p = &list.points[s.first_point];
+            // Cross-sections reach (half the width + the fringe) times the joint normal's length
+            // from their point, ends half a fringe further along the line.
+            Rect box{p[0], p[0]};
+            float longest = 1.0f;
+            Vec2 dir = normalized(p[1] - p[0]);
+            for (std::uint32_t i = 1; i < s.point_count; ++i) {
+                box = box.union_with(Rect{p[i], p[i]});
+                if (i + 1 == s.point_count) break;
+                const Vec2 next = normalized(p[i + 1] - p[i]);
+                const Vec2 n = joint_normal(rot90(dir), rot90(next));
+                longest = std::max(longest, std::sqrt(n.x * n.x + n.y * n.y));
+                dir = next;
+            }
+            const float reach = (s.stroke.width * 0.5f + fringe) * longest + fringe;
+            return Margin::same(reach).expand(box);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace toolkit

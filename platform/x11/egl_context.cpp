@@ -12,6 +12,7 @@
 #include "runner/window_attributes.hpp"
 #include "x11/extension_list.hpp"
 #include "x11/gl_surface.hpp"
+#include "x11/swap_rect.hpp"
 
 namespace x11 {
 
@@ -144,6 +145,11 @@ class EglSurface final : public GlSurface {
         return {};
     }
 
+    bool presents_part() const override {
+        const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
+        return has_extension(extensions, "EGL_KHR_swap_buffers_with_damage") ||
+               has_extension(extensions, "EGL_EXT_swap_buffers_with_damage");
+    }
     Visual* visual() const override { return visual_; }
     int depth() const override { return depth_; }
 
@@ -173,6 +179,7 @@ class EglSurface final : public GlSurface {
         if (auto current = make_current(); !current) return gl_error(current.error());
         // Frames are then not paced by the display, which is all a failure here costs.
         (void)eglSwapInterval(display_, 1);
+        choose_partial_frames();
         return {};
     }
 
@@ -184,7 +191,25 @@ class EglSurface final : public GlSurface {
         return {};
     }
 
-    common::Result<void, std::string> swap_buffers() override {
+    int buffer_age(runner::PixelSize) override {
+        if (query_age_) {
+            EGLint age = 0;
+            if (eglQuerySurface(display_, surface_, EGL_BUFFER_AGE_EXT, &age)) return age;
+            query_age_ = false;  // not asked again: frames are drawn whole from now on
+            return 0;
+        }
+        return preserved_ && presented_ ? 1 : 0;
+    }
+
+    common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
+                                                   runner::PixelSize surface) override {
+        presented_ = true;
+        if (swap_with_damage_) {
+            const SwapRect r = swap_rect(changed, surface);
+            EGLint rect[4] = {r.x, r.y, r.width, r.height};
+            if (swap_with_damage_(display_, surface_, rect, 1)) return {};
+            swap_with_damage_ = nullptr;  // whole swaps from now on
+        }
         if (!eglSwapBuffers(display_, surface_))
             return common::Unexpected{failed("eglSwapBuffers")};
         return {};
@@ -197,11 +222,39 @@ class EglSurface final : public GlSurface {
     const char* interface_name() const override { return "EGL"; }
 
   private:
+    // What the back buffer holds before a frame: its age where the driver tells it, else a
+    // preserved buffer where the configuration can keep one; and a present that names the
+    // changed rectangle where the driver takes one.
+    void choose_partial_frames() {
+        const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
+        query_age_ = has_extension(extensions, "EGL_EXT_buffer_age");
+        if (!query_age_) {
+            EGLint type = 0;
+            preserved_ =
+                eglGetConfigAttrib(display_, config_, EGL_SURFACE_TYPE, &type) &&
+                (type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) != 0 &&
+                eglSurfaceAttrib(display_, surface_, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+        }
+        const char* name = has_extension(extensions, "EGL_KHR_swap_buffers_with_damage")
+                               ? "eglSwapBuffersWithDamageKHR"
+                           : has_extension(extensions, "EGL_EXT_swap_buffers_with_damage")
+                               ? "eglSwapBuffersWithDamageEXT"
+                               : nullptr;
+        if (name) {
+            swap_with_damage_ =
+                reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(eglGetProcAddress(name));
+        }
+    }
+
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLConfig config_ = nullptr;
     EGLContext context_ = EGL_NO_CONTEXT;
     EGLSurface surface_ = EGL_NO_SURFACE;
     bool platform_ = false;
+    bool query_age_ = false;
+    bool preserved_ = false;
+    bool presented_ = false;
+    PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC swap_with_damage_ = nullptr;
     Visual* visual_ = nullptr;
     int depth_ = 0;
 };

@@ -16,4 +16,10 @@ constexpr bool has_extension(const char* list, std::string_view name) {
     return false;
 }
 
+// Mesa's software rasterisers, by the names their GL_RENDERER strings start with.
+constexpr bool is_software_renderer(std::string_view renderer) {
+    return renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe") ||
+           renderer.starts_with("Software Rasterizer");
+}
+
 }  // namespace x11

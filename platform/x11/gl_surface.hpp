@@ -12,6 +12,7 @@
 #include "common/result.hpp"
 #include "runner/error.hpp"
 #include "runner/window_layer.hpp"
+#include "toolkit/damage.hpp"
 
 namespace x11 {
 
@@ -19,6 +20,9 @@ class GlSurface {
   public:
     virtual ~GlSurface() = default;  // releases the surface, then the context
 
+    // Whether the interface, as the display offers it, can present a changed rectangle alone
+    // (known once a configuration is chosen).
+    virtual bool presents_part() const = 0;
     // The visual and depth the window must be created with.
     virtual Visual* visual() const = 0;
     virtual int depth() const = 0;
@@ -27,7 +31,14 @@ class GlSurface {
     virtual common::Result<void, runner::Error> attach(::Window window) = 0;
 
     virtual common::Result<void, std::string> make_current() = 0;
-    virtual common::Result<void, std::string> swap_buffers() = 0;
+    // How many presents ago the picture in the back buffer was current (1: the last frame's);
+    // 0 when unknown. With the context current, before drawing a frame of size `surface`.
+    virtual int buffer_age(runner::PixelSize surface) = 0;
+    // Presents the back buffer. `changed` (top-left origin, within `surface`) is what differs from
+    // the last present: an interface that can present only that does, the others present it all.
+    // A partial present that fails is not tried again; the whole swap is then the answer.
+    virtual common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
+                                                           runner::PixelSize surface) = 0;
     // A GL function by name, or null.
     virtual void* proc_address(const char* name) const = 0;
     // "EGL" or "GLX", for error details.

@@ -9,6 +9,7 @@
 #include "runner/window_attributes.hpp"
 #include "x11/extension_list.hpp"
 #include "x11/gl_surface.hpp"
+#include "x11/swap_rect.hpp"
 #include "x11/x_errors.hpp"
 
 namespace x11 {
@@ -30,6 +31,7 @@ struct GlxFunctions {
     decltype(&glXGetCurrentDrawable) current_drawable = nullptr;
     decltype(&glXSwapBuffers) swap_buffers = nullptr;
     decltype(&glXGetProcAddressARB) get_proc_address = nullptr;
+    decltype(&glXQueryDrawable) query_drawable = nullptr;
 
     bool load(void* lib) {
         const auto get = [lib](auto& fn, const char* name) {
@@ -46,7 +48,9 @@ struct GlxFunctions {
                get(make_context_current, "glXMakeContextCurrent") &&
                get(current_context, "glXGetCurrentContext") &&
                get(current_drawable, "glXGetCurrentDrawable") &&
-               get(swap_buffers, "glXSwapBuffers") && get(get_proc_address, "glXGetProcAddressARB");
+               get(swap_buffers, "glXSwapBuffers") &&
+               get(get_proc_address, "glXGetProcAddressARB") &&
+               get(query_drawable, "glXQueryDrawable");
     }
 };
 
@@ -117,6 +121,10 @@ class GlxSurface final : public GlSurface {
         return {};
     }
 
+    bool presents_part() const override {
+        return has_extension(f_.extensions_string(display_, DefaultScreen(display_)),
+                             "GLX_MESA_copy_sub_buffer");
+    }
     Visual* visual() const override { return visual_info_->visual; }
     int depth() const override { return visual_info_->depth; }
 
@@ -150,6 +158,7 @@ class GlxSurface final : public GlSurface {
         }
         if (auto current = make_current(); !current) return gl_error(current.error());
         set_swap_interval(extensions);
+        choose_partial_frames(extensions);
         return {};
     }
 
@@ -160,7 +169,33 @@ class GlxSurface final : public GlSurface {
         return {};
     }
 
-    common::Result<void, std::string> swap_buffers() override {
+    int buffer_age(runner::PixelSize surface) override {
+        if (copy_sub_buffer_) {
+            if (!presented_) return 0;
+            if (surface == copied_size_) return 1;
+            // Workaround(Mesa): the software rasteriser learns a window's new size only at a
+            // swap; a sub-buffer copy leaves the back buffer at the old size. One swap of the
+            // picture already shown makes it take the new size, with contents unknown.
+            f_.swap_buffers(display_, drawable_);
+            copied_size_ = surface;
+            return 0;
+        }
+        if (!query_age_) return 0;
+        unsigned int age = 0;
+        f_.query_drawable(display_, drawable_, GLX_BACK_BUFFER_AGE_EXT, &age);
+        return age <= 64 ? static_cast<int>(age) : 0;
+    }
+
+    common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
+                                                   runner::PixelSize surface) override {
+        presented_ = true;
+        copied_size_ = surface;
+        if (copy_sub_buffer_) {
+            // The back buffer stays as it is: the next frame draws over this one's picture.
+            const SwapRect r = swap_rect(changed, surface);
+            copy_sub_buffer_(display_, drawable_, r.x, r.y, r.width, r.height);
+            return {};
+        }
         f_.swap_buffers(display_, drawable_);
         return {};
     }
@@ -191,12 +226,32 @@ class GlxSurface final : public GlSurface {
         }
     }
 
+    // Mesa's software rasteriser presents by putting the back buffer's pixels into the window
+    // (through shared memory), whether it swaps or copies; copying only the changed rectangle is
+    // the same operation on fewer pixels, and it keeps the back buffer. A swap there waits for
+    // nothing, so no pacing is lost. Hardware drivers keep swapping: their swaps wait for the
+    // display and may flip instead of copying; their buffer age is read where listed.
+    void choose_partial_frames(const char* extensions) {
+        query_age_ = has_extension(extensions, "GLX_EXT_buffer_age");
+        if (!has_extension(extensions, "GLX_MESA_copy_sub_buffer")) return;
+        auto get_string = reinterpret_cast<const GLubyte* (*)(GLenum)>(
+            f_.get_proc_address(reinterpret_cast<const GLubyte*>("glGetString")));
+        const GLubyte* renderer = get_string ? get_string(GL_RENDERER) : nullptr;
+        if (!renderer || !is_software_renderer(reinterpret_cast<const char*>(renderer))) return;
+        copy_sub_buffer_ = reinterpret_cast<void (*)(Display*, GLXDrawable, int, int, int, int)>(
+            f_.get_proc_address(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    }
+
     GlxFunctions f_;
     Display* display_ = nullptr;
     GLXFBConfig config_ = nullptr;
     XVisualInfo* visual_info_ = nullptr;
     GLXContext context_ = nullptr;
     GLXWindow drawable_ = 0;
+    bool query_age_ = false;
+    bool presented_ = false;
+    runner::PixelSize copied_size_;  // the surface's size at the last present
+    void (*copy_sub_buffer_)(Display*, GLXDrawable, int, int, int, int) = nullptr;
 };
 
 }  // namespace

@@ -209,6 +209,7 @@ void X11Layer::dispatch(XEvent& event) {
             break;
         }
         case Expose:
+            window_->exposed();
             if (event.xexpose.count == 0) paint_requested_ = true;
             break;
         case MapNotify:

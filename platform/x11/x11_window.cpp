@@ -107,9 +107,30 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
     Display* display = layer.display();
     const runner::PixelSize size = attributes.inner_size.value_or(default_size);
-    // EGL first; GLX when EGL cannot be set up at any step.
-    auto made = attempt(display, layer.atoms(), attributes, size,
-                        choose_egl_config(display, attributes.gl));
+    // EGL first; GLX when EGL cannot be set up at any step. Where EGL can present only whole
+    // frames and GLX can copy a changed rectangle into the window (Mesa's software rasteriser
+    // without DRI3, as on Xvfb), GLX is tried first: the same frame costs a fraction there.
+    const auto finish =
+        [&](Attempt made) -> common::Result<std::unique_ptr<X11Window>, runner::Error> {
+        auto window =
+            std::unique_ptr<X11Window>(new X11Window(layer, std::move(made.gl), scale_factor));
+        window->window_ = made.window;
+        window->colormap_ = made.colormap;
+        window->size_ = size;
+        window->resizer_ = ScaleResizer(size, scale_factor);
+        // Files dragged from file managers and other programs are taken as copies.
+        window->drop_target_ = std::make_unique<DropTarget>(display, window->window_);
+        return window;
+    };
+    GlConfigResult egl = choose_egl_config(display, attributes.gl);
+    if (egl && !(*egl)->presents_part()) {
+        GlConfigResult glx = choose_glx_config(display, attributes.gl);
+        if (glx && (*glx)->presents_part()) {
+            auto made = attempt(display, layer.atoms(), attributes, size, std::move(glx));
+            if (made) return finish(std::move(*made));
+        }
+    }
+    auto made = attempt(display, layer.atoms(), attributes, size, std::move(egl));
     if (!made) {
         runner::Error egl_error = std::move(made.error());
         made = attempt(display, layer.atoms(), attributes, size,
@@ -123,15 +144,7 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
                 runner::Error{kind, egl_error.details + "; " + glx_error.details}};
         }
     }
-    auto window =
-        std::unique_ptr<X11Window>(new X11Window(layer, std::move(made->gl), scale_factor));
-    window->window_ = made->window;
-    window->colormap_ = made->colormap;
-    window->size_ = size;
-    window->resizer_ = ScaleResizer(size, scale_factor);
-    // Files dragged from file managers and other programs are taken as copies.
-    window->drop_target_ = std::make_unique<DropTarget>(display, window->window_);
-    return window;
+    return finish(std::move(*made));
 }
 
 X11Window::~X11Window() {
@@ -175,7 +188,17 @@ common::Result<void, std::string> X11Window::make_current() {
 }
 
 common::Result<void, runner::Error> X11Window::present() {
-    if (auto swapped = gl_->swap_buffers(); !swapped)
+    return present_changed(toolkit::PixelRect::everything());
+}
+
+int X11Window::buffer_age() {
+    return gl_->buffer_age(size_);
+}
+
+common::Result<void, runner::Error> X11Window::present_changed(const toolkit::PixelRect& changed) {
+    const toolkit::PixelRect region = present_whole_ ? toolkit::PixelRect::everything() : changed;
+    present_whole_ = false;
+    if (auto swapped = gl_->swap_buffers(region, size_); !swapped)
         return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
     return {};
 }

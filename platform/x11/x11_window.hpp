@@ -34,6 +34,8 @@ class X11Window final : public runner::Window {
     void show_and_activate() override;
     common::Result<void, std::string> make_current() override;
     common::Result<void, runner::Error> present() override;
+    int buffer_age() override;
+    common::Result<void, runner::Error> present_changed(const toolkit::PixelRect& changed) override;
     void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     double refresh_rate() const override;
@@ -63,6 +65,8 @@ class X11Window final : public runner::Window {
     // The scale changed: store it and ask for the size that keeps the window's size in
     // device-independent units (unless maximised or full screen).
     void rescale(double scale);
+    // Part of the window lost its pixels: the next present shows the whole picture again.
+    void exposed() { present_whole_ = true; }
     // The window's title as the window system has it now (UTF-8).
     std::string current_title() const;
     // The client area's top-left corner on the screen, asked of the server now.
@@ -93,6 +97,7 @@ class X11Window final : public runner::Window {
     // What _GTK_THEME_VARIANT holds: nothing written yet, or the variant (nullopt: deleted).
     std::optional<std::optional<toolkit::Theme>> written_variant_;
     bool shown_ = false;
+    bool present_whole_ = true;
     bool minimized_ = false;
     bool maximized_ = false;
     bool fullscreen_ = false;

@@ -2,11 +2,13 @@
 // time of every presented frame, one line in nanoseconds, to the file that SWAP_LOG names. Frame
 // rates and the gaps between frames are then read off the file (tools/swap_log/frame_gaps.py), with
 // nothing in the program itself measuring. It hooks every way a frame is presented on Linux: EGL,
-// EGL with damage, and GLX.
+// EGL with damage, GLX swaps and GLX sub-buffer copies, also where the program looks them up by
+// name (eglGetProcAddress, glXGetProcAddress) or loads GLX with dlopen and dlsym.
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -29,9 +31,91 @@ void presented() {
     std::fflush(file);
 }
 
+using DlsymFn = void* (*)(void*, const char*);
+
+// The C library's own dlsym, which the one below stands in front of.
+DlsymFn real_dlsym() {
+    static const DlsymFn fn = [] {
+        void* f = dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.34");
+        if (!f) f = dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5");
+        return reinterpret_cast<DlsymFn>(f);
+    }();
+    return fn;
+}
+
 template <class Fn>
 Fn next(const char* name) {
-    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+    return reinterpret_cast<Fn>(real_dlsym()(RTLD_NEXT, name));
+}
+
+// The program's own lookups of these go to the library it asked; remembered here for the hooks.
+void (*looked_up_glx_swap)(void*, unsigned long) = nullptr;
+void (*looked_up_copy_sub_buffer)(void*, unsigned long, int, int, int, int) = nullptr;
+void* (*looked_up_glx_proc)(const unsigned char*) = nullptr;
+using EglSwapWithDamage = unsigned (*)(void*, void*, const int*, int);
+EglSwapWithDamage looked_up_egl_damage_khr = nullptr;
+EglSwapWithDamage looked_up_egl_damage_ext = nullptr;
+
+void hooked_glx_swap(void* display, unsigned long drawable) {
+    looked_up_glx_swap(display, drawable);
+    presented();
+}
+
+void hooked_copy_sub_buffer(void* display, unsigned long drawable, int x, int y, int w, int h) {
+    looked_up_copy_sub_buffer(display, drawable, x, y, w, h);
+    presented();
+}
+
+unsigned hooked_egl_damage_khr(void* display, void* surface, const int* rects, int n) {
+    const unsigned ok = looked_up_egl_damage_khr(display, surface, rects, n);
+    presented();
+    return ok;
+}
+
+unsigned hooked_egl_damage_ext(void* display, void* surface, const int* rects, int n) {
+    const unsigned ok = looked_up_egl_damage_ext(display, surface, rects, n);
+    presented();
+    return ok;
+}
+
+void* hooked_glx_proc(const unsigned char* name);
+
+// A present function found by name, swapped for its hook; anything else as found.
+void* hook_by_name(const char* name, void* found) {
+    if (!found || !name) return found;
+    // This library's own hooks, found through the global scope, are counted already.
+    Dl_info where{};
+    Dl_info self{};
+    if (dladdr(found, &where) && dladdr(reinterpret_cast<void*>(&presented), &self) &&
+        where.dli_fbase == self.dli_fbase) {
+        return found;
+    }
+    if (std::strcmp(name, "glXSwapBuffers") == 0) {
+        looked_up_glx_swap = reinterpret_cast<decltype(looked_up_glx_swap)>(found);
+        return reinterpret_cast<void*>(&hooked_glx_swap);
+    }
+    if (std::strcmp(name, "glXCopySubBufferMESA") == 0) {
+        looked_up_copy_sub_buffer = reinterpret_cast<decltype(looked_up_copy_sub_buffer)>(found);
+        return reinterpret_cast<void*>(&hooked_copy_sub_buffer);
+    }
+    if (std::strcmp(name, "glXGetProcAddressARB") == 0 ||
+        std::strcmp(name, "glXGetProcAddress") == 0) {
+        looked_up_glx_proc = reinterpret_cast<decltype(looked_up_glx_proc)>(found);
+        return reinterpret_cast<void*>(&hooked_glx_proc);
+    }
+    if (std::strcmp(name, "eglSwapBuffersWithDamageKHR") == 0) {
+        looked_up_egl_damage_khr = reinterpret_cast<EglSwapWithDamage>(found);
+        return reinterpret_cast<void*>(&hooked_egl_damage_khr);
+    }
+    if (std::strcmp(name, "eglSwapBuffersWithDamageEXT") == 0) {
+        looked_up_egl_damage_ext = reinterpret_cast<EglSwapWithDamage>(found);
+        return reinterpret_cast<void*>(&hooked_egl_damage_ext);
+    }
+    return found;
+}
+
+void* hooked_glx_proc(const unsigned char* name) {
+    return hook_by_name(reinterpret_cast<const char*>(name), looked_up_glx_proc(name));
 }
 
 }  // namespace
@@ -65,5 +149,14 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
     static auto real = next<void (*)(void*, unsigned long)>("glXSwapBuffers");
     real(display, drawable);
     presented();
+}
+
+void* dlsym(void* handle, const char* name) noexcept {
+    return hook_by_name(name, real_dlsym()(handle, name));
+}
+
+void* eglGetProcAddress(const char* name) {
+    static auto real = next<void* (*)(const char*)>("eglGetProcAddress");
+    return hook_by_name(name, real(name));
 }
 }

@@ -1,6 +1,7 @@
 // Clear + paint + glFinish of one 800 x 600 frame of the view on llvmpipe: as the tessellator hands
 // it over (the panel as a solid rectangle, drawn by a scissored clear), and with that rectangle
-// turned into two shaded triangles, which is what the clear saves.
+// turned into two shaded triangles, which is what the clear saves; and the same frame redrawn only
+// inside the spinner's square, as a frame that only turns the spinner is.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,7 +50,8 @@ toolkit::Meshes without_solid_rects(toolkit::Meshes m) {
     return m;
 }
 
-void paint_frames(benchmark::State& state, const toolkit::Meshes& meshes) {
+void paint_frames(benchmark::State& state, const toolkit::Meshes& meshes,
+                  const toolkit::PixelRect& only = toolkit::PixelRect::everything()) {
     auto gl = HeadlessGl::create(renderer::headless::Api::desktop, width, height);
     if (!gl) {
         state.SkipWithError(gl.error().c_str());
@@ -63,8 +65,8 @@ void paint_frames(benchmark::State& state, const toolkit::Meshes& meshes) {
     using Finish = void (*)();
     const auto finish = reinterpret_cast<Finish>(HeadlessGl::load("glFinish", nullptr));
     for (auto _ : state) {
-        (*painter)->clear(toolkit::default_clear_color(), width, height);
-        (*painter)->paint(meshes, width, height);
+        (*painter)->clear(toolkit::default_clear_color(), width, height, only);
+        (*painter)->paint(meshes, width, height, only);
         finish();
     }
     (*painter)->destroy();
@@ -76,8 +78,12 @@ void BM_ViewFrame(benchmark::State& state) {
 void BM_ViewFrameShadedPanel(benchmark::State& state) {
     paint_frames(state, without_solid_rects(view_meshes()));
 }
+void BM_ViewFrameSpinnerSquareOnly(benchmark::State& state) {
+    paint_frames(state, view_meshes(), {348, 248, 452, 352});
+}
 
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewFrameSpinnerSquareOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewFrameShadedPanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -50,5 +50,16 @@ TEST(PixelBox, SolidRectanglesStayInsideTheSurface) {
     EXPECT_TRUE(box_from_solid({900, 0, 950, 10, c}, 800, 600).empty());
 }
 
+TEST(PixelBox, RedrawRegionsFlipAndCutEveryScissor) {
+    EXPECT_EQ(box_from_pixels(toolkit::PixelRect::everything(), 800, 600),
+              (PixelBox{0, 0, 800, 600}));
+    EXPECT_EQ(box_from_pixels({348, 248, 452, 352}, 800, 600), (PixelBox{348, 248, 104, 104}));
+    EXPECT_TRUE(box_from_pixels({}, 800, 600).empty());
+    const PixelBox region{100, 100, 50, 50};
+    EXPECT_EQ(intersect({0, 0, 800, 600}, region), region);
+    EXPECT_EQ(intersect({120, 0, 800, 130}, region), (PixelBox{120, 100, 30, 30}));
+    EXPECT_TRUE(intersect({150, 100, 10, 10}, region).empty());  // touching is not overlapping
+}
+
 }  // namespace
 }  // namespace renderer

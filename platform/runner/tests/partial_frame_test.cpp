@@ -1,0 +1,284 @@
+// Partial redraw and present, pixel for pixel: the real runner, painter and view draw a scripted
+// run (turning, a resize, zoom steps, a theme switch, a scale change, minimise and restore) into a
+// swap chain of software OpenGL buffers that reports their ages and presents only what it is told
+// changed; every presented picture must equal the one drawn and presented whole.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "renderer/gl_types.hpp"
+#include "renderer/headless/headless_gl.hpp"
+#include "runner/runner.hpp"
+#include "view/my_app.hpp"
+
+namespace runner {
+namespace {
+
+using namespace renderer::gl;
+
+constexpr GLenum framebuffer = 0x8D40;   // GL_FRAMEBUFFER
+constexpr GLenum renderbuffer = 0x8D41;  // GL_RENDERBUFFER
+constexpr GLenum rgba8 = 0x8058;         // GL_RGBA8
+constexpr GLenum color0 = 0x8CE0;        // GL_COLOR_ATTACHMENT0
+
+struct Fbo {
+    void (*gen_framebuffers)(GLsizei, GLuint*);
+    void (*bind_framebuffer)(GLenum, GLuint);
+    void (*gen_renderbuffers)(GLsizei, GLuint*);
+    void (*bind_renderbuffer)(GLenum, GLuint);
+    void (*renderbuffer_storage)(GLenum, GLenum, GLsizei, GLsizei);
+    void (*framebuffer_renderbuffer)(GLenum, GLenum, GLenum, GLuint);
+    void (*read_pixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    void (*disable)(GLenum);
+    void (*clear_color)(GLfloat, GLfloat, GLfloat, GLfloat);
+    void (*clear)(GLbitfield);
+
+    bool load(renderer::headless::HeadlessGl& gl) {
+        const auto get = [&gl](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
+                renderer::headless::HeadlessGl::load(name, &gl));
+            return fn != nullptr;
+        };
+        return get(gen_framebuffers, "glGenFramebuffers") &&
+               get(bind_framebuffer, "glBindFramebuffer") &&
+               get(gen_renderbuffers, "glGenRenderbuffers") &&
+               get(bind_renderbuffer, "glBindRenderbuffer") &&
+               get(renderbuffer_storage, "glRenderbufferStorage") &&
+               get(framebuffer_renderbuffer, "glFramebufferRenderbuffer") &&
+               get(read_pixels, "glReadPixels") && get(disable, "glDisable") &&
+               get(clear_color, "glClearColor") && get(clear, "glClear");
+    }
+};
+
+// What the test sets and the window reports.
+struct Surface {
+    PixelSize size{800, 600};
+    double scale = 1.0;
+    toolkit::Theme theme = toolkit::Theme::dark;
+    bool minimized = false;
+};
+
+// A window whose surface is a chain of `buffers` colour buffers, drawn in turn; new buffers hold
+// junk. With `partial` off it reports no buffer age and presents whole.
+class ChainWindow final : public Window {
+  public:
+    ChainWindow(renderer::headless::HeadlessGl& gl, const Fbo& fbo, Surface& surface, int buffers,
+                bool partial)
+        : gl_(gl), fbo_(fbo), surface_(surface), count_(buffers), partial_(partial) {
+        fbo_.gen_framebuffers(count_, ids_.data());
+        fbo_.gen_renderbuffers(count_, colors_.data());
+        allocate(surface.size);
+    }
+
+    WindowInfo info() const override {
+        WindowInfo i;
+        i.client_size = surface_.minimized ? PixelSize{} : surface_.size;
+        i.scale_factor = surface_.scale;
+        i.minimized = surface_.minimized;
+        i.system_theme = surface_.theme;
+        return i;
+    }
+    NativeHandles native_handles() const override { return {}; }
+    GlContext gl_context() const override { return {&renderer::headless::HeadlessGl::load, &gl_}; }
+    void show_and_activate() override {}
+    common::Result<void, std::string> make_current() override {
+        fbo_.bind_framebuffer(framebuffer, ids_[back_]);
+        return {};
+    }
+    int buffer_age() override {
+        if (!partial_ || presented_at_[back_] == 0) return 0;
+        return static_cast<int>(presents_ + 1 - presented_at_[back_]);
+    }
+    common::Result<void, Error> present() override {
+        return present_changed({0, 0, static_cast<std::int32_t>(allocated_.width),
+                                static_cast<std::int32_t>(allocated_.height)});
+    }
+    common::Result<void, Error> present_changed(const toolkit::PixelRect& changed) override {
+        // One buffer is a copy of what changed into the window, as a sub-buffer copy does; more
+        // are swapped, and then the window shows the whole buffer, whatever it was told.
+        const toolkit::PixelRect r =
+            partial_ && count_ == 1
+                ? changed
+                : toolkit::PixelRect{0, 0, static_cast<std::int32_t>(allocated_.width),
+                                     static_cast<std::int32_t>(allocated_.height)};
+        if (!r.empty()) {
+            // Rows come bottom-up; the screen is kept top-down.
+            std::vector<std::uint8_t> rows(std::size_t(r.x1 - r.x0) * (r.y1 - r.y0) * 4);
+            fbo_.bind_framebuffer(framebuffer, ids_[back_]);
+            fbo_.read_pixels(r.x0, static_cast<GLint>(allocated_.height) - r.y1, r.x1 - r.x0,
+                             r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+            for (std::int32_t y = r.y0; y < r.y1; ++y) {
+                const std::uint8_t* src =
+                    rows.data() + std::size_t(r.y1 - 1 - y) * (r.x1 - r.x0) * 4;
+                std::copy(src, src + std::size_t(r.x1 - r.x0) * 4,
+                          screen_.begin() + (std::size_t(y) * allocated_.width + r.x0) * 4);
+            }
+            if (r.x1 - r.x0 < static_cast<std::int32_t>(allocated_.width) ||
+                r.y1 - r.y0 < static_cast<std::int32_t>(allocated_.height)) {
+                ++partial_presents_;
+            }
+        }
+        presented_at_[back_] = ++presents_;
+        back_ = (back_ + 1) % count_;
+        return {};
+    }
+    void resize_surface(PixelSize size) override {
+        if (!(size == allocated_)) allocate(size);
+    }
+    void request_paint() override {}
+    bool thread_has_active_window() const override { return true; }
+    IconSizes icon_sizes() const override { return {}; }
+    bool set_icon(IconKind, std::span<const std::uint8_t>) override { return true; }
+    void attach_access_bridge() override {}
+    void update_access_tree(const toolkit::AccessTree*) override {}
+
+    const std::vector<std::uint8_t>& screen() const { return screen_; }
+    int partial_presents() const { return partial_presents_; }
+
+  private:
+    void allocate(PixelSize size) {
+        allocated_ = size;
+        for (int i = 0; i < count_; ++i) {
+            fbo_.bind_renderbuffer(renderbuffer, colors_[i]);
+            fbo_.renderbuffer_storage(renderbuffer, rgba8, static_cast<GLsizei>(size.width),
+                                      static_cast<GLsizei>(size.height));
+            fbo_.bind_framebuffer(framebuffer, ids_[i]);
+            fbo_.framebuffer_renderbuffer(framebuffer, color0, renderbuffer, colors_[i]);
+            fbo_.disable(GL_SCISSOR_TEST);
+            fbo_.clear_color(1.0f, 0.0f, 1.0f, 1.0f);  // junk no frame ever draws
+            fbo_.clear(GL_COLOR_BUFFER_BIT);
+            presented_at_[i] = 0;
+        }
+        screen_.assign(std::size_t(size.width) * size.height * 4, 0x55);
+    }
+
+    renderer::headless::HeadlessGl& gl_;
+    const Fbo& fbo_;
+    Surface& surface_;
+    int count_;
+    bool partial_;
+    std::array<GLuint, 4> ids_{};
+    std::array<GLuint, 4> colors_{};
+    std::array<std::uint64_t, 4> presented_at_{};
+    std::uint64_t presents_ = 0;
+    int back_ = 0;
+    PixelSize allocated_;
+    std::vector<std::uint8_t> screen_;
+    int partial_presents_ = 0;
+};
+
+class ChainLayer final : public WindowLayer {
+  public:
+    ChainLayer(renderer::headless::HeadlessGl& gl, const Fbo& fbo, int buffers, bool partial)
+        : gl_(gl), fbo_(fbo), buffers_(buffers), partial_(partial) {}
+
+    common::Result<std::unique_ptr<Window>, Error> create_window(const WindowAttributes&,
+                                                                 EventHandler&) override {
+        auto w = std::make_unique<ChainWindow>(gl_, fbo_, surface, buffers_, partial_);
+        window = w.get();
+        return std::unique_ptr<Window>(std::move(w));
+    }
+    void post_repaint(const toolkit::RepaintRequest&) override {}
+    void sleep(std::chrono::milliseconds) override {}
+    Clock::time_point now() const override { return clock; }
+
+    Surface surface;
+    Clock::time_point clock{std::chrono::hours(1)};
+    ChainWindow* window = nullptr;
+
+  private:
+    renderer::headless::HeadlessGl& gl_;
+    const Fbo& fbo_;
+    int buffers_;
+    bool partial_;
+};
+
+toolkit::KeyEvent ctrl(toolkit::Key key) {
+    toolkit::KeyEvent k;
+    k.key = key;
+    k.modifiers.ctrl = true;
+    return k;
+}
+
+// The script: each step changes something (or nothing) and draws the frames that follow.
+std::vector<std::vector<std::uint8_t>> play(renderer::headless::HeadlessGl& gl, const Fbo& fbo,
+                                            int buffers, bool partial, int* partial_presents) {
+    ChainLayer layer(gl, fbo, buffers, partial);
+    AppFactory factory = [](const CreationContext&) -> AppResult {
+        return std::unique_ptr<App>(std::make_unique<MyApp>());
+    };
+    RunnerServices services;
+    services.icon = nullptr;
+    Runner runner(layer, "Velomire", Settings{}, std::move(factory), services);
+
+    std::vector<std::vector<std::uint8_t>> pictures;
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            // Long enough steps that the arc of two or three frames ago lies elsewhere.
+            layer.clock += std::chrono::milliseconds(130);
+            runner.redraw_requested();
+            // While minimised nothing is shown: what a present leaves then is anyone's guess.
+            if (!layer.surface.minimized) pictures.push_back(layer.window->screen());
+        }
+    };
+    runner.resumed();
+    EXPECT_FALSE(runner.exit_requested())
+        << (runner.result() ? "" : runner.result().error().details);
+    pictures.push_back(layer.window->screen());
+    frames(6);  // turning
+    layer.surface.size = {640, 520};
+    runner.resized(layer.surface.size);
+    frames(4);
+    runner.key(ctrl(toolkit::Key::plus));  // zoom in: asked in one frame, in force the next
+    frames(4);
+    layer.surface.theme = toolkit::Theme::light;
+    runner.window_info_changed();
+    frames(4);
+    layer.surface.scale = 1.5;
+    runner.window_info_changed();
+    frames(4);
+    layer.surface.minimized = true;
+    runner.resized({0, 0});
+    frames(3);
+    layer.surface.minimized = false;
+    runner.resized(layer.surface.size);
+    frames(5);
+    runner.key(ctrl(toolkit::Key::minus));
+    frames(3);
+
+    if (partial_presents) *partial_presents = layer.window->partial_presents();
+    runner.loop_exiting();
+    return pictures;
+}
+
+TEST(PartialFrames, EveryPresentedPictureEqualsTheWholeFrame) {
+    auto gl = renderer::headless::HeadlessGl::create(renderer::headless::Api::desktop, 16, 16);
+    if (!gl) GTEST_SKIP() << "no headless OpenGL: " << gl.error();
+    Fbo fbo;
+    ASSERT_TRUE(fbo.load(**gl));
+
+    const auto whole = play(**gl, fbo, 2, false, nullptr);
+    for (const int buffers : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(buffers) + " buffers");
+        int partial_presents = 0;
+        const auto partial = play(**gl, fbo, buffers, true, &partial_presents);
+        ASSERT_EQ(partial.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            ASSERT_EQ(partial[i].size(), whole[i].size()) << "frame " << i;
+            std::size_t differing = 0;
+            for (std::size_t p = 0; p < whole[i].size(); ++p)
+                differing += partial[i][p] != whole[i][p];
+            EXPECT_EQ(differing, 0u) << "frame " << i;
+        }
+        // Most frames only turn the spinner: with one buffer they are copied in part.
+        if (buffers == 1) {
+            EXPECT_GE(partial_presents, 20);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace runner

@@ -80,6 +80,22 @@ unsigned hooked_egl_damage_ext(void* display, void* surface, const int* rects, i
 
 void* hooked_glx_proc(const unsigned char* name);
 
+// Whether `name` is one the hooks stand in for. Plain character compares: a sanitizer runtime
+// looks up its own functions through dlsym before it is ready for any library call of ours.
+bool names_a_present_function(const char* name) {
+    static constexpr const char* names[] = {
+        "glXSwapBuffers",    "glXCopySubBufferMESA",        "glXGetProcAddressARB",
+        "glXGetProcAddress", "eglSwapBuffersWithDamageKHR", "eglSwapBuffersWithDamageEXT"};
+    if (!name) return false;
+    for (const char* candidate : names) {
+        std::size_t i = 0;
+        while (candidate[i] && candidate[i] == name[i])
+            ++i;
+        if (!candidate[i] && !name[i]) return true;
+    }
+    return false;
+}
+
 // A present function found by name, swapped for its hook; anything else as found.
 void* hook_by_name(const char* name, void* found) {
     if (!found || !name) return found;
@@ -152,7 +168,8 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
 }
 
 void* dlsym(void* handle, const char* name) noexcept {
-    return hook_by_name(name, real_dlsym()(handle, name));
+    void* found = real_dlsym()(handle, name);
+    return names_a_present_function(name) ? hook_by_name(name, found) : found;
 }
 
 void* eglGetProcAddress(const char* name) {

@@ -3,11 +3,20 @@
 : "${SWAP_LOG_LIB:?SWAP_LOG_LIB must name libswap_log.so}"
 frames_log="$work/swaps"
 
-# start_app with every presented frame logged to $frames_log. Under AddressSanitizer the probe
-# cannot be the first library loaded, which is harmless here.
+# The probe stands in front of dlsym, whose RTLD_NEXT answers for its caller: the sanitizer
+# runtimes that the program links (whose own look-ups go through RTLD_NEXT) are preloaded ahead of
+# it, so that "next" means the same for them and for the probe.
+swap_log_preload() {
+    local runtimes
+    runtimes=$(ldd "$VELOMIRE" | awk '/lib(asan|ubsan|tsan)\.so/ {printf "%s:", $3}')
+    echo "$runtimes$SWAP_LOG_LIB"
+}
+
+# start_app with every presented frame logged to $frames_log.
 start_app_logging_frames() {
-    SWAP_LOG="$frames_log" LD_PRELOAD="$SWAP_LOG_LIB" \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" start_app "$@"
+    app_env=(SWAP_LOG="$frames_log" LD_PRELOAD="$(swap_log_preload)")
+    start_app "$@"
+    app_env=()
 }
 
 frames_so_far() { wc -l <"$frames_log"; }

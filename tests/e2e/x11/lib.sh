@@ -5,6 +5,7 @@ set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d /tmp/velomire-e2e.XXXXXX)
 app_pid=
+app_env=()  # VAR=value settings for the program alone, not for the tools the tests run beside it
 failures=0
 
 cleanup_app() {
@@ -36,7 +37,7 @@ finish() {
 
 # Starts the program with the given arguments; sets app_pid and wid (its window, once shown).
 start_app() {
-    "$VELOMIRE" "$@" 2>"$work/stderr" &
+    env "${app_env[@]}" "$VELOMIRE" "$@" 2>"$work/stderr" &
     app_pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velomire$' 2>/dev/null | head -1)
     if [ -z "$wid" ]; then

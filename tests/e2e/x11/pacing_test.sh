@@ -3,14 +3,12 @@
 # due would draw thousands a second. Xvfb's mode carries no timing, so 60 Hz stands in. Frames are
 # counted from outside, at each swap, by the preloaded swap_log probe; $SWAP_LOG_LIB names it.
 . "$(dirname "$0")/lib.sh"
-: "${SWAP_LOG_LIB:?SWAP_LOG_LIB must name libswap_log.so}"
 
-gaps() { "$here/../../../tools/swap_log/frame_gaps.py" "$work/swaps" --json --skip "$1"; }
+gaps() { "$here/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
 json() { /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 
-# Sanitizer runtimes insist on coming first; the probe goes after whatever is preloaded already.
-SWAP_LOG="$work/swaps" LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$SWAP_LOG_LIB" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" start_app
+. "$here/frames.sh"
+start_app_logging_frames
 sleep 4
 g=$(gaps 1.5)
 echo "swaps: $g"

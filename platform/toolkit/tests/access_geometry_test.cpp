@@ -2,32 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/testing/view_access_tree.hpp"
+
 namespace {
 
 using toolkit::AccessNode;
 using toolkit::AccessRect;
 using toolkit::AccessTree;
 
-constexpr toolkit::NodeId spinner_id = 42;
-
-// The view's tree: the root scales by pixels-per-point, the spinner holds its slot in points.
-AccessTree view_tree(double ppp, AccessRect slot) {
-    AccessTree tree;
-    tree.root = toolkit::root_node_id;
-    tree.focus = tree.root;
-    AccessNode root;
-    root.id = tree.root;
-    root.parent = tree.root;
-    root.role = toolkit::Role::window;
-    root.transform = toolkit::Affine{ppp, 0, 0, ppp, 0, 0};
-    AccessNode spinner;
-    spinner.id = spinner_id;
-    spinner.parent = tree.root;
-    spinner.role = toolkit::Role::progress_indicator;
-    spinner.bounds = slot;
-    tree.nodes = {root, spinner};
-    return tree;
-}
+using toolkit::testing::spinner_id;
+using toolkit::testing::view_access_tree;
 
 TEST(AccessGeometry, SlotInClientPixels) {
     struct Case {
@@ -41,13 +25,13 @@ TEST(AccessGeometry, SlotInClientPixels) {
         {2.0, {8.25, 8.25, 100.25, 50.75}, {16.5, 16.5, 200.5, 101.5}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(toolkit::client_pixel_rect(view_tree(c.ppp, c.slot), spinner_id), c.pixels)
+        EXPECT_EQ(toolkit::client_pixel_rect(view_access_tree(c.ppp, c.slot), spinner_id), c.pixels)
             << c.ppp;
     }
 }
 
 TEST(AccessGeometry, NestedTransformsApplyInnermostFirstAndRotationsGiveTheEnclosingRect) {
-    AccessTree tree = view_tree(2.0, {0, 0, 10, 10});
+    AccessTree tree = view_access_tree(2.0, {0, 0, 10, 10});
     AccessNode child;
     child.id = 7;
     child.parent = spinner_id;
@@ -61,7 +45,7 @@ TEST(AccessGeometry, NestedTransformsApplyInnermostFirstAndRotationsGiveTheEnclo
 }
 
 TEST(AccessGeometry, UnknownBoundlessAndCyclicNodes) {
-    AccessTree tree = view_tree(1.0, {8, 8, 792, 592});
+    AccessTree tree = view_access_tree(1.0, {8, 8, 792, 592});
     EXPECT_EQ(toolkit::client_pixel_rect(tree, tree.root), std::nullopt);  // no bounds
     EXPECT_EQ(toolkit::client_pixel_rect(tree, 999), std::nullopt);        // not in the tree
 

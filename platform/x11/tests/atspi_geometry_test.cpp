@@ -2,34 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/testing/view_access_tree.hpp"
+
 namespace {
 
-using toolkit::AccessNode;
 using toolkit::AccessRect;
-using toolkit::AccessTree;
 using x11::CoordType;
 using x11::PixelRect;
 
-constexpr toolkit::NodeId spinner_id = 42;
-
-// The view's tree: the root scales by pixels-per-point, the spinner holds its slot in points.
-AccessTree view_tree(double ppp, AccessRect slot) {
-    AccessTree tree;
-    tree.root = toolkit::root_node_id;
-    tree.focus = tree.root;
-    AccessNode root;
-    root.id = tree.root;
-    root.parent = tree.root;
-    root.role = toolkit::Role::window;
-    root.transform = toolkit::Affine{ppp, 0, 0, ppp, 0, 0};
-    AccessNode spinner;
-    spinner.id = spinner_id;
-    spinner.parent = tree.root;
-    spinner.role = toolkit::Role::progress_indicator;
-    spinner.bounds = slot;
-    tree.nodes = {root, spinner};
-    return tree;
-}
+using toolkit::testing::spinner_id;
+using toolkit::testing::view_access_tree;
 
 // The rectangle itself is the toolkit's rule; AT-SPI adds whole pixels and its coordinate types.
 TEST(AtspiGeometry, CornersRoundedToWholePixels) {
@@ -44,9 +26,10 @@ TEST(AtspiGeometry, CornersRoundedToWholePixels) {
         {2.0, {8.25, 8.25, 100.25, 50.75}, {17, 17, 184, 85}},  // corners rounded, not sizes
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(x11::client_rect_of(view_tree(c.ppp, c.slot), spinner_id), c.pixels) << c.ppp;
+        EXPECT_EQ(x11::client_rect_of(view_access_tree(c.ppp, c.slot), spinner_id), c.pixels)
+            << c.ppp;
     }
-    EXPECT_EQ(x11::client_rect_of(view_tree(1.0, {8, 8, 792, 592}), 999), PixelRect{});
+    EXPECT_EQ(x11::client_rect_of(view_access_tree(1.0, {8, 8, 792, 592}), 999), PixelRect{});
 }
 
 TEST(AtspiGeometry, CoordinateTypes) {

@@ -1,5 +1,7 @@
 #include "renderer/gl_capabilities.hpp"
 
+#include "renderer/extension_list.hpp"
+
 #include <cstddef>
 
 namespace renderer {
@@ -27,17 +29,6 @@ std::string_view as_text(const GLubyte* s) {
 }
 
 }  // namespace
-
-bool has_extension(std::string_view list, std::string_view name) {
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find(' ', start);
-        if (end == std::string_view::npos) end = list.size();
-        if (list.substr(start, end - start) == name) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 Capabilities detect_capabilities(const Functions& gl, const GlVersion& version) {
     const bool modern = version.major >= 3;

@@ -17,9 +17,6 @@ struct Capabilities {
     bool uint_indices = true;
 };
 
-// Whether the space-separated extension list `list` names `name` exactly.
-bool has_extension(std::string_view list, std::string_view name);
-
 // Asks the context for its extensions: glGetStringi from GL 3.0 / ES 3.0 on (core profiles refuse
 // the old single string), the one GL_EXTENSIONS string before that.
 Capabilities detect_capabilities(const gl::Functions& gl, const GlVersion& version);

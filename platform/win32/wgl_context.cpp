@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "renderer/extension_list.hpp"
 #include "runner/window_attributes.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
@@ -37,17 +38,6 @@ Fn as(PROC p) {
 bool usable(PROC p) {
     const auto v = reinterpret_cast<std::intptr_t>(reinterpret_cast<void*>(p));
     return v != 0 && v != 1 && v != 2 && v != 3 && v != -1;
-}
-
-bool has_extension(const char* list, const char* name) {
-    if (!list) return false;
-    const std::size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
-        const bool starts = p == list || p[-1] == ' ';
-        const bool ends = p[n] == '\0' || p[n] == ' ';
-        if (starts && ends) return true;
-    }
-    return false;
 }
 
 struct Wgl {
@@ -144,7 +134,7 @@ HGLRC create_es_context(const Wgl& wgl, HDC dc, std::string& why) {
         auto arb_ext = wgl.extension<GetExtensionsStringArbFn>("wglGetExtensionsStringARB");
         const char* extensions = arb_ext ? arb_ext(dc) : nullptr;
         auto create = wgl.extension<CreateContextAttribsFn>("wglCreateContextAttribsARB");
-        if (!create || !has_extension(extensions, "WGL_EXT_create_context_es2_profile")) {
+        if (!create || !renderer::has_extension(extensions, "WGL_EXT_create_context_es2_profile")) {
             why = "no WGL_EXT_create_context_es2_profile";
         } else {
             const int attributes[] = {wgl_context_profile_mask, wgl_context_es2_profile_bit, 0};
@@ -166,7 +156,7 @@ void set_swap_interval(const Wgl& wgl, HDC dc, bool vsync) {
         extensions = ext();
     else if (auto arb = wgl.extension<GetExtensionsStringArbFn>("wglGetExtensionsStringARB"))
         extensions = arb(dc);
-    if (!has_extension(extensions, "WGL_EXT_swap_control")) return;
+    if (!renderer::has_extension(extensions, "WGL_EXT_swap_control")) return;
     if (auto swap_interval = wgl.extension<SwapIntervalFn>("wglSwapIntervalEXT"))
         swap_interval(vsync ? 1 : 0);
 }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "renderer/extension_list.hpp"
 #include "runner/window_attributes.hpp"
-#include "x11/extension_list.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/swap_rect.hpp"
 
@@ -80,9 +80,9 @@ class EglSurface final : public GlSurface {
         };
         // Without client extensions (EGL 1.4 and older) this query fails, which says "none".
         const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (has_extension(client, "EGL_EXT_platform_base") &&
-            (has_extension(client, "EGL_EXT_platform_x11") ||
-             has_extension(client, "EGL_KHR_platform_x11"))) {
+        if (renderer::has_extension(client, "EGL_EXT_platform_base") &&
+            (renderer::has_extension(client, "EGL_EXT_platform_x11") ||
+             renderer::has_extension(client, "EGL_KHR_platform_x11"))) {
             platform_ = true;
             auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
                 eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -147,8 +147,8 @@ class EglSurface final : public GlSurface {
 
     bool presents_part() const override {
         const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
-        return has_extension(extensions, "EGL_KHR_swap_buffers_with_damage") ||
-               has_extension(extensions, "EGL_EXT_swap_buffers_with_damage");
+        return renderer::has_extension(extensions, "EGL_KHR_swap_buffers_with_damage") ||
+               renderer::has_extension(extensions, "EGL_EXT_swap_buffers_with_damage");
     }
     Visual* visual() const override { return visual_; }
     int depth() const override { return depth_; }
@@ -227,7 +227,7 @@ class EglSurface final : public GlSurface {
     // changed rectangle where the driver takes one.
     void choose_partial_frames() {
         const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
-        query_age_ = has_extension(extensions, "EGL_EXT_buffer_age");
+        query_age_ = renderer::has_extension(extensions, "EGL_EXT_buffer_age");
         if (!query_age_) {
             EGLint type = 0;
             preserved_ =
@@ -235,9 +235,9 @@ class EglSurface final : public GlSurface {
                 (type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) != 0 &&
                 eglSurfaceAttrib(display_, surface_, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
         }
-        const char* name = has_extension(extensions, "EGL_KHR_swap_buffers_with_damage")
+        const char* name = renderer::has_extension(extensions, "EGL_KHR_swap_buffers_with_damage")
                                ? "eglSwapBuffersWithDamageKHR"
-                           : has_extension(extensions, "EGL_EXT_swap_buffers_with_damage")
+                           : renderer::has_extension(extensions, "EGL_EXT_swap_buffers_with_damage")
                                ? "eglSwapBuffersWithDamageEXT"
                                : nullptr;
         if (name) {

@@ -4,10 +4,11 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "renderer/extension_list.hpp"
 #include "runner/window_attributes.hpp"
-#include "x11/extension_list.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/swap_rect.hpp"
 #include "x11/x_errors.hpp"
@@ -15,6 +16,12 @@
 namespace x11 {
 
 namespace {
+
+// Mesa's software rasterisers, by the names their GL_RENDERER strings start with.
+constexpr bool is_software_renderer(std::string_view renderer) {
+    return renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe") ||
+           renderer.starts_with("Software Rasterizer");
+}
 
 // The GLX entry points used here, looked up in the loaded library.
 struct GlxFunctions {
@@ -122,8 +129,8 @@ class GlxSurface final : public GlSurface {
     }
 
     bool presents_part() const override {
-        return has_extension(f_.extensions_string(display_, DefaultScreen(display_)),
-                             "GLX_MESA_copy_sub_buffer");
+        return renderer::has_extension(f_.extensions_string(display_, DefaultScreen(display_)),
+                                       "GLX_MESA_copy_sub_buffer");
     }
     Visual* visual() const override { return visual_info_->visual; }
     int depth() const override { return visual_info_->depth; }
@@ -137,8 +144,8 @@ class GlxSurface final : public GlSurface {
             // A refused context shows as an X error, not only as a null result.
             XErrorTrap trap(display_);
             context_ = f_.create_new_context(display_, config_, GLX_RGBA_TYPE, nullptr, True);
-            if (!context_ && has_extension(extensions, "GLX_ARB_create_context") &&
-                has_extension(extensions, "GLX_EXT_create_context_es2_profile")) {
+            if (!context_ && renderer::has_extension(extensions, "GLX_ARB_create_context") &&
+                renderer::has_extension(extensions, "GLX_EXT_create_context_es2_profile")) {
                 // The one retry: OpenGL ES 2.0.
                 auto create =
                     reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(f_.get_proc_address(
@@ -214,13 +221,13 @@ class GlxSurface final : public GlSurface {
         const auto proc = [this](const char* name) {
             return f_.get_proc_address(reinterpret_cast<const GLubyte*>(name));
         };
-        if (has_extension(extensions, "GLX_EXT_swap_control")) {
+        if (renderer::has_extension(extensions, "GLX_EXT_swap_control")) {
             auto fn = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(proc("glXSwapIntervalEXT"));
             if (fn) fn(display_, drawable_, 1);
-        } else if (has_extension(extensions, "GLX_MESA_swap_control")) {
+        } else if (renderer::has_extension(extensions, "GLX_MESA_swap_control")) {
             auto fn = reinterpret_cast<int (*)(unsigned)>(proc("glXSwapIntervalMESA"));
             if (fn) fn(1);
-        } else if (has_extension(extensions, "GLX_SGI_swap_control")) {
+        } else if (renderer::has_extension(extensions, "GLX_SGI_swap_control")) {
             auto fn = reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(proc("glXSwapIntervalSGI"));
             if (fn) fn(1);
         }
@@ -232,8 +239,8 @@ class GlxSurface final : public GlSurface {
     // nothing, so no pacing is lost. Hardware drivers keep swapping: their swaps wait for the
     // display and may flip instead of copying; their buffer age is read where listed.
     void choose_partial_frames(const char* extensions) {
-        query_age_ = has_extension(extensions, "GLX_EXT_buffer_age");
-        if (!has_extension(extensions, "GLX_MESA_copy_sub_buffer")) return;
+        query_age_ = renderer::has_extension(extensions, "GLX_EXT_buffer_age");
+        if (!renderer::has_extension(extensions, "GLX_MESA_copy_sub_buffer")) return;
         auto get_string = reinterpret_cast<const GLubyte* (*)(GLenum)>(
             f_.get_proc_address(reinterpret_cast<const GLubyte*>("glGetString")));
         const GLubyte* renderer = get_string ? get_string(GL_RENDERER) : nullptr;

@@ -75,14 +75,5 @@ TEST(GlVersion, PicksTheNewestDialectTheShadingLanguageTakes) {
     }
 }
 
-TEST(GlCapabilities, MatchesWholeExtensionNamesOnly) {
-    const char* list = "GL_ARB_framebuffer_sRGB_extra GL_OES_element_index_uint GL_EXT_foo";
-    EXPECT_TRUE(has_extension(list, "GL_OES_element_index_uint"));
-    EXPECT_TRUE(has_extension(list, "GL_EXT_foo"));
-    EXPECT_FALSE(has_extension(list, "GL_ARB_framebuffer_sRGB"));
-    EXPECT_FALSE(has_extension(list, "GL_EXT_fo"));
-    EXPECT_FALSE(has_extension("", "GL_EXT_foo"));
-}
-
 }  // namespace
 }  // namespace renderer

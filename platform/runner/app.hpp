@@ -1,6 +1,7 @@
 #pragma once
 // The application interface: what the runner asks of the program, every frame and at the end.
-// Seven operations, in this order; all but the per-frame callback have defaults.
+// Seven operations, numbered as the runner documents them (not the order of the calls: each comment
+// says when its operation is asked); all but the per-frame callback have defaults.
 #include "toolkit/color.hpp"
 #include "toolkit/context.hpp"
 #include "toolkit/style.hpp"

@@ -29,7 +29,7 @@ class Spinner {
     static void arc_points(const Rect& square, double time, std::span<Vec2, point_count> out);
 
   private:
-    std::optional<float> size_;  // absent: the style's interactive height (not used here)
+    std::optional<float> size_;  // points; absent: 18, a line of text
     std::optional<Color32> color_;
 };
 

@@ -1,7 +1,8 @@
 // A measuring probe, preloaded into the program under test (LD_PRELOAD): it times the first frame
 // presented from the moment the program was started, then lets a fixed number of frames run flat
 // out and reports their CPU time and the peak memory, and ends the process. The same probe serves
-// every program compared, whether it presents through eglSwapBuffers or glfwSwapBuffers.
+// every program compared, whether it presents through eglSwapBuffers, glfwSwapBuffers or GLX on
+// Mesa's software rasteriser (counted at its XShmPutImage).
 //
 //   PROBE_T0=<start time, CLOCK_REALTIME seconds> PROBE_FRAMES=<n>
 //   LD_PRELOAD=.../libfirst_swap_probe.so program
@@ -78,5 +79,30 @@ void glfwSwapBuffers(void* window) {
     static auto real = next<void (*)(void*)>("glfwSwapBuffers");
     real(window);
     presented();
+}
+
+// A program that loads GLX itself finds its present functions with dlsym, past any preloaded
+// hook. On Mesa's software rasteriser each GLX present (swap or sub-buffer copy) puts the
+// picture into the window with one XShmPutImage (XPutImage without shared memory), which Mesa
+// calls through the ordinary symbol table, so those are counted instead. EGL there speaks XCB,
+// never these, so no present counts twice.
+int XShmPutImage(void* display, unsigned long drawable, void* gc, void* image, int src_x, int src_y,
+                 int dst_x, int dst_y, unsigned width, unsigned height, int send_event) {
+    static auto real = next<int (*)(void*, unsigned long, void*, void*, int, int, int, int,
+                                    unsigned, unsigned, int)>("XShmPutImage");
+    const int ok =
+        real(display, drawable, gc, image, src_x, src_y, dst_x, dst_y, width, height, send_event);
+    presented();
+    return ok;
+}
+
+int XPutImage(void* display, unsigned long drawable, void* gc, void* image, int src_x, int src_y,
+              int dst_x, int dst_y, unsigned width, unsigned height) {
+    static auto real =
+        next<int (*)(void*, unsigned long, void*, void*, int, int, int, int, unsigned, unsigned)>(
+            "XPutImage");
+    const int ok = real(display, drawable, gc, image, src_x, src_y, dst_x, dst_y, width, height);
+    presented();
+    return ok;
 }
 }

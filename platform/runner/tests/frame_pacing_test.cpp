@@ -22,20 +22,23 @@ struct Seen {
     std::vector<std::size_t> events;        // input events each frame received
 };
 
-// Asks for the next frame at once, as a spinner does.
+// Asks for the next frame at once, as a spinner does; building a frame takes `work` seconds.
 class SpinningApp final : public App {
   public:
-    SpinningApp(const FakeWindowLayer& layer, Seen& seen) : layer_(layer), seen_(seen) {}
+    SpinningApp(FakeWindowLayer& layer, Seen& seen, const double& work)
+        : layer_(layer), seen_(seen), work_(work) {}
     void update(toolkit::Context& ctx, Frame&) override {
         seen_.starts.push_back(layer_.now());
         seen_.times.push_back(ctx.time());
         seen_.events.push_back(ctx.events().size());
         ctx.request_repaint();
+        layer_.advance(work_);
     }
 
   private:
-    const FakeWindowLayer& layer_;
+    FakeWindowLayer& layer_;
     Seen& seen_;
+    const double& work_;
 };
 
 Journal* g_journal = nullptr;
@@ -62,7 +65,7 @@ class FramePacingTest : public ::testing::Test {
         runner.reset();
         seen = {};
         AppFactory factory = [this](const CreationContext&) -> AppResult {
-            std::unique_ptr<App> app = std::make_unique<SpinningApp>(layer, seen);
+            std::unique_ptr<App> app = std::make_unique<SpinningApp>(layer, seen, work);
             return app;
         };
         runner = std::make_unique<Runner>(layer, "Velomire", Settings{}, std::move(factory),
@@ -117,6 +120,7 @@ class FramePacingTest : public ::testing::Test {
 
     FakeWindowLayer layer;
     Seen seen;
+    double work = 0.0;
     std::unique_ptr<Runner> runner;
 };
 
@@ -124,22 +128,28 @@ TEST_F(FramePacingTest, PresentsThatReturnAtOnceGetOneFramePerRefreshPeriod) {
     struct Case {
         double reported_hz;
         double paced_hz;
+        double work = 0.0;  // seconds to build a frame
     };
-    // What the system reports, and the rate it must give: nonsense stands for 60.
-    const Case cases[] = {{60.0, 60.0}, {144.0, 144.0}, {20.0, 20.0},
-                          {0.0, 60.0},  {5000.0, 60.0}, {-1.0, 60.0}};
+    // What the system reports, and the rate it must give: nonsense stands for 60. Frames that
+    // take more than half a period to build are still more than the display shows.
+    const Case cases[] = {{60.0, 60.0},   {144.0, 144.0}, {20.0, 20.0},      {0.0, 60.0},
+                          {5000.0, 60.0}, {-1.0, 60.0},   {60.0, 60.0, 0.01}};
     for (const Case& c : cases) {
         layer.window.refresh_rate = c.reported_hz;
+        work = c.work;
         fresh_runner();
         runner->resumed();
         const Clock::time_point start = layer.now();
         spin(3.0);
 
         SCOPED_TRACE(c.reported_hz);
+        SCOPED_TRACE(c.work);
         EXPECT_TRUE(runner->pacing());
         // After the first, frames are drawn flat out until the runner has seen enough quick
         // presents.
-        EXPECT_EQ(frames_between(start, start + 5ms), FramePacer::presents_to_decide);
+        const Clock::duration flat_out =
+            seconds(FramePacer::presents_to_decide * (c.work + 0.0003));
+        EXPECT_EQ(frames_between(start, start + flat_out), FramePacer::presents_to_decide);
         const long per_second = frames_between(start + 1s, start + 2s);
         EXPECT_GE(per_second, static_cast<long>(c.paced_hz) - 1);
         EXPECT_LE(per_second, static_cast<long>(c.paced_hz) + 1);

@@ -9,10 +9,13 @@ void FramePacer::presented(Clock::time_point frame_start, Clock::time_point pres
     last_present_end_ = present_end;
 
     if (!pacing_) {
-        // Presents that wait for the display cannot end closer together than about a period;
-        // half of one is well clear of a display that runs a little fast.
+        // Frames that follow each other faster than the display refreshes, with presents that
+        // hand the frame over in a moment: where the display paces, either the present waits or
+        // (where the wait is elsewhere, as behind some compositors) frames end about a period
+        // apart, and three quarters of one is well clear of a display that runs a little fast.
         const bool quick = previous_end && present_end >= *previous_end &&
-                           present_end - *previous_end < period / 2;
+                           present_end - *previous_end < period * 3 / 4 &&
+                           present_end - present_start < period / 4;
         in_a_row_ = quick ? in_a_row_ + 1 : 0;
         if (in_a_row_ < presents_to_decide) return;
         pacing_ = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "fake_window_layer.hpp"
 #include "runner/frame_pacer.hpp"
@@ -22,20 +23,23 @@ struct Seen {
     std::vector<std::size_t> events;        // input events each frame received
 };
 
-// Asks for the next frame at once, as a spinner does.
+// Asks for the next frame at once, as a spinner does; building a frame runs `building`.
 class SpinningApp final : public App {
   public:
-    SpinningApp(const FakeWindowLayer& layer, Seen& seen) : layer_(layer), seen_(seen) {}
+    SpinningApp(FakeWindowLayer& layer, Seen& seen, const std::function<void()>& building)
+        : layer_(layer), seen_(seen), building_(building) {}
     void update(toolkit::Context& ctx, Frame&) override {
         seen_.starts.push_back(layer_.now());
         seen_.times.push_back(ctx.time());
         seen_.events.push_back(ctx.events().size());
         ctx.request_repaint();
+        if (building_) building_();
     }
 
   private:
-    const FakeWindowLayer& layer_;
+    FakeWindowLayer& layer_;
     Seen& seen_;
+    const std::function<void()>& building_;
 };
 
 Journal* g_journal = nullptr;
@@ -62,7 +66,7 @@ class FramePacingTest : public ::testing::Test {
         runner.reset();
         seen = {};
         AppFactory factory = [this](const CreationContext&) -> AppResult {
-            std::unique_ptr<App> app = std::make_unique<SpinningApp>(layer, seen);
+            std::unique_ptr<App> app = std::make_unique<SpinningApp>(layer, seen, building);
             return app;
         };
         runner = std::make_unique<Runner>(layer, "Velomire", Settings{}, std::move(factory),
@@ -73,9 +77,9 @@ class FramePacingTest : public ::testing::Test {
     void presents_return_at_once() {
         layer.window.on_present = [this] { layer.advance(0.0003); };
     }
-    // Each present waits for the display's next refresh, at `hz` from the clock's start.
-    void presents_wait(double hz) {
-        layer.window.on_present = [this, hz] {
+    // Waits for the display's next refresh, at `hz` from the clock's start.
+    std::function<void()> next_refresh(double hz) {
+        return [this, hz] {
             const Clock::duration period = seconds(1.0 / hz);
             const Clock::duration since = layer.clock.time_since_epoch();
             layer.clock = Clock::time_point((since / period + 1) * period);
@@ -117,6 +121,7 @@ class FramePacingTest : public ::testing::Test {
 
     FakeWindowLayer layer;
     Seen seen;
+    std::function<void()> building;  // what building a frame does besides the fake work
     std::unique_ptr<Runner> runner;
 };
 
@@ -124,22 +129,28 @@ TEST_F(FramePacingTest, PresentsThatReturnAtOnceGetOneFramePerRefreshPeriod) {
     struct Case {
         double reported_hz;
         double paced_hz;
+        double work = 0.0;  // seconds to build a frame
     };
-    // What the system reports, and the rate it must give: nonsense stands for 60.
-    const Case cases[] = {{60.0, 60.0}, {144.0, 144.0}, {20.0, 20.0},
-                          {0.0, 60.0},  {5000.0, 60.0}, {-1.0, 60.0}};
+    // What the system reports, and the rate it must give: nonsense stands for 60. Frames that
+    // take more than half a period to build are still more than the display shows.
+    const Case cases[] = {{60.0, 60.0},   {144.0, 144.0}, {20.0, 20.0},      {0.0, 60.0},
+                          {5000.0, 60.0}, {-1.0, 60.0},   {60.0, 60.0, 0.01}};
     for (const Case& c : cases) {
         layer.window.refresh_rate = c.reported_hz;
+        building = [this, w = c.work] { layer.advance(w); };
         fresh_runner();
         runner->resumed();
         const Clock::time_point start = layer.now();
         spin(3.0);
 
         SCOPED_TRACE(c.reported_hz);
+        SCOPED_TRACE(c.work);
         EXPECT_TRUE(runner->pacing());
         // After the first, frames are drawn flat out until the runner has seen enough quick
         // presents.
-        EXPECT_EQ(frames_between(start, start + 5ms), FramePacer::presents_to_decide);
+        const Clock::duration flat_out =
+            seconds(FramePacer::presents_to_decide * (c.work + 0.0003));
+        EXPECT_EQ(frames_between(start, start + flat_out), FramePacer::presents_to_decide);
         const long per_second = frames_between(start + 1s, start + 2s);
         EXPECT_GE(per_second, static_cast<long>(c.paced_hz) - 1);
         EXPECT_LE(per_second, static_cast<long>(c.paced_hz) + 1);
@@ -152,18 +163,26 @@ TEST_F(FramePacingTest, PresentsThatReturnAtOnceGetOneFramePerRefreshPeriod) {
 }
 
 TEST_F(FramePacingTest, PresentsThatWaitAreNeverHeldBackNorSkipped) {
-    for (const bool paced_before : {false, true}) {
-        SCOPED_TRACE(paced_before ? "after pacing had started" : "from the start");
+    enum class Wait { in_present, after_pacing_started, in_the_next_frame };
+    for (const Wait wait :
+         {Wait::in_present, Wait::after_pacing_started, Wait::in_the_next_frame}) {
+        SCOPED_TRACE(static_cast<int>(wait));
         layer.window.refresh_rate = 60.0;
         fresh_runner();
-        if (paced_before) {
+        if (wait == Wait::after_pacing_started) {
             presents_return_at_once();
             runner->resumed();
             spin(0.5);
             ASSERT_TRUE(runner->pacing());
-            presents_wait(60.0);
+            layer.window.on_present = next_refresh(60.0);
+        } else if (wait == Wait::in_present) {
+            layer.window.on_present = next_refresh(60.0);
+            runner->resumed();
         } else {
-            presents_wait(60.0);
+            // Behind some compositors the present returns at once and the next frame's first
+            // drawing call waits for the buffer the display still shows.
+            presents_return_at_once();
+            building = next_refresh(60.0);
             runner->resumed();
         }
         spin(0.5);  // long enough to see that presents wait

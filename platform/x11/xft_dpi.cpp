@@ -35,10 +35,10 @@ bool is_dpi(std::string_view component) {
     return component == "dpi" || component == "Dpi" || component == "?";
 }
 
-// The resource name of a spec that can match Xft.dpi (class Xft.Dpi), with consecutive bindings
+// The resource name of an entry that can match Xft.dpi (class Xft.Dpi), with consecutive bindings
 // merged as the resource manager merges them ('*' wins); nullopt for any other name. Such a name
 // has the component dpi, Dpi or ? last, and before it at most Xft or ?, or a loose binding.
-std::optional<std::string> dpi_spec_name(std::string_view name) {
+std::optional<std::string> dpi_entry_name(std::string_view name) {
     std::string normal;
     std::string_view components[3];
     char bindings[3] = {};
@@ -72,7 +72,7 @@ std::optional<std::string> dpi_spec_name(std::string_view name) {
 }  // namespace
 
 std::string dpi_resource_lines(std::string_view resources) {
-    // The last line of each spec wins, as in the resource manager; there are few such specs.
+    // The last line of each entry name wins, as in the resource manager; there are few such names.
     std::map<std::string, std::string_view> last;
     while (!resources.empty()) {
         std::size_t start = 0;
@@ -99,11 +99,11 @@ std::string dpi_resource_lines(std::string_view resources) {
         end = std::min(end, resources.size());
         const std::string_view value = resources.substr(stop, end - stop);
         resources.remove_prefix(std::min(end + 1, resources.size()));
-        if (auto spec = dpi_spec_name(name)) last[*spec] = value;
+        if (auto entry = dpi_entry_name(name)) last[*entry] = value;
     }
     std::string text;
-    for (const auto& [spec, value] : last) {
-        text += spec;
+    for (const auto& [entry, value] : last) {
+        text += entry;
         text += value;
         text += '\n';
     }

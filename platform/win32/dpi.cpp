@@ -5,7 +5,7 @@
 
 #include "runner/limits.hpp"
 #include "win32/os_functions.hpp"
-#include "win32/window.hpp"
+#include "win32/win32_window.hpp"
 
 namespace win32 {
 

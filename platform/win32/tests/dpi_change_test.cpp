@@ -11,8 +11,8 @@
 
 #include "runner/limits.hpp"
 #include "win32/dpi.hpp"
-#include "win32/event_loop.hpp"
-#include "win32/window.hpp"
+#include "win32/win32_layer.hpp"
+#include "win32/win32_window.hpp"
 
 namespace win32 {
 namespace {
@@ -176,7 +176,7 @@ runner::PixelSize client_of(HWND hwnd) {
 class RealWindowDpi : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto l = EventLoop::instance();
+        auto l = Win32Layer::instance();
         ASSERT_TRUE(l) << l.error().details;
         loop = *l;
         runner::WindowAttributes a;
@@ -218,7 +218,7 @@ class RealWindowDpi : public ::testing::Test {
     }
 
     InfoRecorder recorder;
-    EventLoop* loop = nullptr;
+    Win32Layer* loop = nullptr;
     std::unique_ptr<Win32Window> window;
     HWND hwnd = nullptr;
     DWORD style = 0, ex_style = 0;

@@ -2,7 +2,7 @@
 #include <map>
 #include <utility>
 
-#include "win32/dpi.hpp"
+#include "win32/queued_dpi_change.hpp"
 #include "win32/uia_api.hpp"
 #include "win32/uia_bridge.hpp"
 #include "win32/uia_provider.hpp"

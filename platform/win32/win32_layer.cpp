@@ -5,6 +5,7 @@
 
 #include "runner/limits.hpp"
 #include "win32/dpi.hpp"
+#include "win32/queued_dpi_change.hpp"
 #include "win32/text.hpp"
 #include "win32/win32_window.hpp"
 

@@ -6,9 +6,11 @@
 #include "runner/limits.hpp"
 #include "win32/dpi.hpp"
 #include "win32/keys.hpp"
+#include "win32/queued_dpi_change.hpp"
 #include "win32/refresh_rate.hpp"
 #include "win32/text.hpp"
 #include "win32/theme.hpp"
+#include "win32/window_frame.hpp"
 
 namespace win32 {
 
@@ -180,10 +182,10 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             break;
         }
         case WM_DPICHANGED:
-            // Handled in dpi.cpp. The system sends it on this thread, with the rectangle it
-            // suggests in lParam (a null one suggests nothing). From another thread it may come
-            // from another process, whose pointer means nothing here (Wine passes it on as it
-            // is): then, as when posted, the DPI is asked of the system and nothing is read.
+            // Handled in win32_window_dpi.cpp. The system sends it on this thread, with the
+            // rectangle it suggests in lParam (a null one suggests nothing). From another thread it
+            // may come from another process, whose pointer means nothing here (Wine passes it on as
+            // it is): then, as when posted, the DPI is asked of the system and nothing is read.
             if (!queued_dpi_changes_renamed() || InSendMessageEx(nullptr) != ISMEX_NOSEND)
                 on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
             else

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "runner/limits.hpp"
-#include "win32/dpi.hpp"
+#include "win32/queued_dpi_change.hpp"
 #include "win32/win32_layer.hpp"
 #include "win32/win32_window.hpp"
+#include "win32/window_frame.hpp"
 
 namespace win32 {
 namespace {

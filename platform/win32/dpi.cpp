@@ -7,7 +7,7 @@
 namespace win32 {
 
 namespace {
-// The DPI_AWARENESS_CONTEXT values are pseudo handles; MinGW's headers may lack them.
+// Workaround(MinGW): the DPI_AWARENESS_CONTEXT values, pseudo handles its headers may lack.
 const DpiAwarenessContext per_monitor_aware_v2 = reinterpret_cast<DpiAwarenessContext>(-4);
 const DpiAwarenessContext per_monitor_aware = reinterpret_cast<DpiAwarenessContext>(-3);
 constexpr int process_per_monitor_dpi_aware = 2;

@@ -17,8 +17,9 @@ void rename_queued_dpi_change(MSG& msg);
 
 // While other code may take messages from the thread's queue instead of the program's loop (the
 // system's move, size and menu loops inside WM_SYSCOMMAND; COM waiting inside a UI Automation
-// call), a WH_GETMESSAGE hook renames them. It is not kept all the time: under Wine every message
-// through a hook costs a trip to the server. Nested scopes share one hook.
+// call), a WH_GETMESSAGE hook renames them. Nested scopes share one hook.
+// Workaround(Wine): the hook is not kept all the time, as every message through a hook costs a
+// trip to the server.
 class ForeignLoopScope {
   public:
     ForeignLoopScope();

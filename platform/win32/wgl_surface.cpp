@@ -29,7 +29,7 @@ using SwapIntervalFn = BOOL(WINAPI*)(int);
 constexpr int wgl_context_profile_mask = 0x9126;
 constexpr int wgl_context_es2_profile_bit = 0x0004;
 
-// wglGetProcAddress answers 1, 2, 3 or -1 instead of null on some drivers.
+// Workaround(Windows): some drivers' wglGetProcAddress answers 1, 2, 3 or -1 instead of null.
 bool usable(PROC p) {
     const auto v = reinterpret_cast<std::intptr_t>(p);
     return v != 0 && v != 1 && v != 2 && v != 3 && v != -1;

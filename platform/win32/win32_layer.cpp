@@ -19,7 +19,7 @@ const DWORD main_thread_id = GetCurrentThreadId();
 
 constexpr const wchar_t* wake_class_name = L"VelomireWake";
 
-// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which older SDK headers (MinGW's among them) lack.
+// Workaround(MinGW): CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which older SDK headers lack.
 constexpr DWORD high_resolution_timer = 0x00000002;
 
 runner::Error loop_error(std::string details) {

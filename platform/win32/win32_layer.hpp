@@ -1,6 +1,6 @@
 #pragma once
-// The Win32 event loop: one per process, on the main thread. It is the runner's WindowLayer and
-// drives the runner's EventHandler from the message queue.
+// The Win32 window layer: the runner's WindowLayer, and the process's one event loop, on the main
+// thread, which drives the runner's EventHandler from the message queue.
 #include <windows.h>
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "win32/window.hpp"
+#include "win32/win32_window.hpp"
 
 #include <string>
 #include <vector>
@@ -6,9 +6,11 @@
 #include "runner/limits.hpp"
 #include "win32/dpi.hpp"
 #include "win32/keys.hpp"
+#include "win32/queued_dpi_change.hpp"
 #include "win32/refresh_rate.hpp"
 #include "win32/text.hpp"
 #include "win32/theme.hpp"
+#include "win32/window_frame.hpp"
 
 namespace win32 {
 
@@ -106,7 +108,7 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
 
 Win32Window::~Win32Window() {
     // Providers handed to assistive clients are released while the window still exists.
-    access_bridge_.detach();
+    uia_bridge_.detach();
     // From here on the procedure must not reach this half-destroyed object.
     if (HWND hwnd = hwnd_.get()) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     gl_.reset();
@@ -130,7 +132,7 @@ LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wparam, LP
 
 LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     // The accessibility bridge watches focus and the window's end, and takes its own messages.
-    if (access_bridge_.on_message(msg, wparam, lparam)) return 0;
+    if (uia_bridge_.on_message(msg, wparam, lparam)) return 0;
     switch (msg) {
         case WM_PAINT:
             // The frame covers the whole client area, so validating all of it is all that
@@ -172,7 +174,7 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_GETOBJECT: {
             LRESULT result = 0;
-            if (access_bridge_.on_get_object(wparam, lparam, result)) return result;
+            if (uia_bridge_.on_get_object(wparam, lparam, result)) return result;
             break;
         }
         case WM_SETTINGCHANGE: {
@@ -180,10 +182,10 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             break;
         }
         case WM_DPICHANGED:
-            // Handled in dpi.cpp. The system sends it on this thread, with the rectangle it
-            // suggests in lParam (a null one suggests nothing). From another thread it may come
-            // from another process, whose pointer means nothing here (Wine passes it on as it
-            // is): then, as when posted, the DPI is asked of the system and nothing is read.
+            // Handled in win32_window_dpi.cpp. The system sends it on this thread, with the
+            // rectangle it suggests in lParam (a null one suggests nothing). From another thread it
+            // may come from another process, whose pointer means nothing here (Wine passes it on as
+            // it is): then, as when posted, the DPI is asked of the system and nothing is read.
             if (!queued_dpi_changes_renamed() || InSendMessageEx(nullptr) != ISMEX_NOSEND)
                 on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
             else
@@ -317,11 +319,11 @@ bool Win32Window::set_icon(runner::IconKind kind, std::span<const std::uint8_t> 
 }
 
 void Win32Window::attach_access_bridge() {
-    access_bridge_.attach(hwnd_.get(), handler_);
+    uia_bridge_.attach(hwnd_.get(), handler_);
 }
 
 void Win32Window::update_access_tree(const toolkit::AccessTree* tree) {
-    access_bridge_.update(tree);
+    uia_bridge_.update(tree);
 }
 
 }  // namespace win32

@@ -7,6 +7,7 @@
 #include "runner/window_attributes.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
+#include "win32/loaded_function.hpp"
 #include "win32/text.hpp"
 
 namespace win32 {
@@ -54,11 +55,6 @@ using SwapIntervalFn = EGLBoolean(__stdcall*)(EGLDisplay, EGLint);
 using GetProcAddressFn = void*(__stdcall*)(const char*);
 using GetErrorFn = EGLint(__stdcall*)();
 
-template <class Fn>
-Fn find(HMODULE m, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
-}
-
 struct Egl {
     GetDisplayFn get_display = nullptr;
     InitializeFn initialize = nullptr;
@@ -76,20 +72,20 @@ struct Egl {
     GetErrorFn get_error = nullptr;
 
     bool load(HMODULE m) {
-        get_display = find<GetDisplayFn>(m, "eglGetDisplay");
-        initialize = find<InitializeFn>(m, "eglInitialize");
-        terminate = find<TerminateFn>(m, "eglTerminate");
-        bind_api = find<BindApiFn>(m, "eglBindAPI");
-        choose_config = find<ChooseConfigFn>(m, "eglChooseConfig");
-        create_window_surface = find<CreateWindowSurfaceFn>(m, "eglCreateWindowSurface");
-        create_context = find<CreateContextFn>(m, "eglCreateContext");
-        destroy_surface = find<DestroySurfaceFn>(m, "eglDestroySurface");
-        destroy_context = find<DestroyContextFn>(m, "eglDestroyContext");
-        make_current = find<MakeCurrentFn>(m, "eglMakeCurrent");
-        swap_buffers = find<SwapBuffersFn>(m, "eglSwapBuffers");
-        swap_interval = find<SwapIntervalFn>(m, "eglSwapInterval");
-        get_proc_address = find<GetProcAddressFn>(m, "eglGetProcAddress");
-        get_error = find<GetErrorFn>(m, "eglGetError");
+        get_display = load_function<GetDisplayFn>(m, "eglGetDisplay");
+        initialize = load_function<InitializeFn>(m, "eglInitialize");
+        terminate = load_function<TerminateFn>(m, "eglTerminate");
+        bind_api = load_function<BindApiFn>(m, "eglBindAPI");
+        choose_config = load_function<ChooseConfigFn>(m, "eglChooseConfig");
+        create_window_surface = load_function<CreateWindowSurfaceFn>(m, "eglCreateWindowSurface");
+        create_context = load_function<CreateContextFn>(m, "eglCreateContext");
+        destroy_surface = load_function<DestroySurfaceFn>(m, "eglDestroySurface");
+        destroy_context = load_function<DestroyContextFn>(m, "eglDestroyContext");
+        make_current = load_function<MakeCurrentFn>(m, "eglMakeCurrent");
+        swap_buffers = load_function<SwapBuffersFn>(m, "eglSwapBuffers");
+        swap_interval = load_function<SwapIntervalFn>(m, "eglSwapInterval");
+        get_proc_address = load_function<GetProcAddressFn>(m, "eglGetProcAddress");
+        get_error = load_function<GetErrorFn>(m, "eglGetError");
         return get_display && initialize && terminate && bind_api && choose_config &&
                create_window_surface && create_context && destroy_surface && destroy_context &&
                make_current && swap_buffers && swap_interval && get_proc_address && get_error;
@@ -149,7 +145,7 @@ class EglSurface final : public GlSurface {
     }
     void* proc_address(const char* name) const override {
         void* p = egl_.get_proc_address(name);
-        return p ? p : reinterpret_cast<void*>(GetProcAddress(library_.get(), name));
+        return p ? p : load_function<void*>(library_.get(), name);
     }
 
   private:

@@ -1,5 +1,5 @@
 // The real window and OpenGL layer, driven with a recording event handler.
-#include "win32/window.hpp"
+#include "win32/win32_window.hpp"
 #include "quiet_event_handler.hpp"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "win32/event_loop.hpp"
 #include "win32/gl_surface.hpp"
+#include "win32/win32_layer.hpp"
 
 namespace win32 {
 namespace {
@@ -39,7 +39,7 @@ runner::WindowAttributes velomire_attributes() {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto l = EventLoop::instance();
+        auto l = Win32Layer::instance();
         ASSERT_TRUE(l) << l.error().details;
         loop = *l;
         auto w = Win32Window::create(velomire_attributes(), recorder);
@@ -49,7 +49,7 @@ class WindowTest : public ::testing::Test {
     }
 
     Recorder recorder;
-    EventLoop* loop = nullptr;
+    Win32Layer* loop = nullptr;
     std::unique_ptr<Win32Window> window;
 };
 
@@ -152,8 +152,8 @@ TEST_F(WindowTest, IconIsSetFromPngBytesAndRefusedForGarbage) {
     EXPECT_EQ(SendMessageW(window->hwnd(), WM_GETICON, ICON_BIG, 0), 0);
 }
 
-TEST(EventLoop, RepaintRequestsFromAnotherThreadArriveOnTheLoopThread) {
-    auto l = EventLoop::instance();
+TEST(Win32Layer, RepaintRequestsFromAnotherThreadArriveOnTheLoopThread) {
+    auto l = Win32Layer::instance();
     ASSERT_TRUE(l);
     struct Stop final : Recorder {
         bool done = false;
@@ -174,9 +174,9 @@ TEST(EventLoop, RepaintRequestsFromAnotherThreadArriveOnTheLoopThread) {
     EXPECT_EQ(stop.repaints[0].frame_nr, 7u);
 }
 
-TEST(EventLoop, RefusesToBeCreatedOffTheMainThread) {
-    common::Result<EventLoop*, runner::Error> result = common::Unexpected{runner::Error{}};
-    std::thread other([&] { result = EventLoop::instance(); });
+TEST(Win32Layer, RefusesToBeCreatedOffTheMainThread) {
+    common::Result<Win32Layer*, runner::Error> result = common::Unexpected{runner::Error{}};
+    std::thread other([&] { result = Win32Layer::instance(); });
     other.join();
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, runner::ErrorKind::event_loop);

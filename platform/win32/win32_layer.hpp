@@ -1,6 +1,6 @@
 #pragma once
-// The Win32 event loop: one per process, on the main thread. It is the runner's WindowLayer and
-// drives the runner's EventHandler from the message queue.
+// The Win32 window layer: the runner's WindowLayer, and the process's one event loop, on the main
+// thread, which drives the runner's EventHandler from the message queue.
 #include <windows.h>
 
 #include <memory>
@@ -12,11 +12,11 @@
 
 namespace win32 {
 
-class EventLoop final : public runner::WindowLayer {
+class Win32Layer final : public runner::WindowLayer {
   public:
     // The process's loop, created on the first call (which fixes the process's DPI awareness) and
     // kept for later runs. Fails off the main thread.
-    static common::Result<EventLoop*, runner::Error> instance();
+    static common::Result<Win32Layer*, runner::Error> instance();
 
     // Runs until the handler asks to exit, then lets it tear down. Fails if already running.
     common::Result<void, runner::Error> run(runner::EventHandler& handler);
@@ -32,7 +32,7 @@ class EventLoop final : public runner::WindowLayer {
     void pump();
 
   private:
-    EventLoop() = default;
+    Win32Layer() = default;
     bool init();
     static LRESULT CALLBACK wake_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     void wait(const std::optional<runner::Clock::time_point>& until);

@@ -1,5 +1,6 @@
 // The native Windows OpenGL interface. opengl32.dll is loaded at run time, never imported, so a
 // missing or replaced library becomes a runner error instead of a loader failure at start-up.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "runner/window_attributes.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
+#include "win32/loaded_function.hpp"
 #include "win32/text.hpp"
 
 namespace win32 {
@@ -27,16 +29,9 @@ using SwapIntervalFn = BOOL(WINAPI*)(int);
 constexpr int wgl_context_profile_mask = 0x9126;
 constexpr int wgl_context_es2_profile_bit = 0x0004;
 
-// PROC and FARPROC are the same generic type; going through void (*)() keeps the compiler from
-// warning about the cast to the real signature.
-template <class Fn>
-Fn as(PROC p) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(p));
-}
-
-// wglGetProcAddress answers 1, 2, 3 or -1 instead of null on some drivers.
+// Workaround(Windows): some drivers' wglGetProcAddress answers 1, 2, 3 or -1 instead of null.
 bool usable(PROC p) {
-    const auto v = reinterpret_cast<std::intptr_t>(reinterpret_cast<void*>(p));
+    const auto v = reinterpret_cast<std::intptr_t>(p);
     return v != 0 && v != 1 && v != 2 && v != 3 && v != -1;
 }
 
@@ -51,7 +46,7 @@ struct Wgl {
     template <class Fn>
     Fn extension(const char* name) const {
         PROC p = get_proc_address(name);
-        return usable(p) ? as<Fn>(p) : nullptr;
+        return usable(p) ? function_cast<Fn>(p) : nullptr;
     }
 };
 
@@ -80,8 +75,8 @@ class WglSurface final : public GlSurface {
     void* proc_address(const char* name) const override {
         PROC p = wgl_.get_proc_address(name);
         // OpenGL 1.1 entry points are plain exports of the library, not extensions.
-        if (!usable(p)) p = as<PROC>(GetProcAddress(library_.get(), name));
-        return reinterpret_cast<void*>(p);
+        if (!usable(p)) return load_function<void*>(library_.get(), name);
+        return function_cast<void*>(p);
     }
 
   private:
@@ -172,11 +167,11 @@ GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request) {
 
     Wgl wgl;
     HMODULE m = library.get();
-    wgl.create_context = as<CreateContextFn>(GetProcAddress(m, "wglCreateContext"));
-    wgl.delete_context = as<DeleteContextFn>(GetProcAddress(m, "wglDeleteContext"));
-    wgl.make_current = as<MakeCurrentFn>(GetProcAddress(m, "wglMakeCurrent"));
-    wgl.get_proc_address = as<GetProcAddressFn>(GetProcAddress(m, "wglGetProcAddress"));
-    wgl.get_current_context = as<GetCurrentContextFn>(GetProcAddress(m, "wglGetCurrentContext"));
+    wgl.create_context = load_function<CreateContextFn>(m, "wglCreateContext");
+    wgl.delete_context = load_function<DeleteContextFn>(m, "wglDeleteContext");
+    wgl.make_current = load_function<MakeCurrentFn>(m, "wglMakeCurrent");
+    wgl.get_proc_address = load_function<GetProcAddressFn>(m, "wglGetProcAddress");
+    wgl.get_current_context = load_function<GetCurrentContextFn>(m, "wglGetCurrentContext");
     if (!wgl.create_context || !wgl.delete_context || !wgl.make_current || !wgl.get_proc_address ||
         !wgl.get_current_context)
         return common::Unexpected{no_configuration(

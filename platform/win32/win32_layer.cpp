@@ -1,12 +1,13 @@
-#include "win32/event_loop.hpp"
+#include "win32/win32_layer.hpp"
 
 #include <bit>
 #include <cmath>
 
 #include "runner/limits.hpp"
 #include "win32/dpi.hpp"
+#include "win32/queued_dpi_change.hpp"
 #include "win32/text.hpp"
-#include "win32/window.hpp"
+#include "win32/win32_window.hpp"
 
 namespace win32 {
 
@@ -18,7 +19,7 @@ const DWORD main_thread_id = GetCurrentThreadId();
 
 constexpr const wchar_t* wake_class_name = L"VelomireWake";
 
-// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which older SDK headers (MinGW's among them) lack.
+// Workaround(MinGW): CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which older SDK headers lack.
 constexpr DWORD high_resolution_timer = 0x00000002;
 
 runner::Error loop_error(std::string details) {
@@ -27,13 +28,13 @@ runner::Error loop_error(std::string details) {
 
 }  // namespace
 
-common::Result<EventLoop*, runner::Error> EventLoop::instance() {
+common::Result<Win32Layer*, runner::Error> Win32Layer::instance() {
     if (GetCurrentThreadId() != main_thread_id)
         return common::Unexpected{loop_error("the event loop must be created on the main thread")};
-    static std::unique_ptr<EventLoop> loop;
+    static std::unique_ptr<Win32Layer> loop;
     static std::string failure;
     if (!loop && failure.empty()) {
-        std::unique_ptr<EventLoop> created(new EventLoop());
+        std::unique_ptr<Win32Layer> created(new Win32Layer());
         if (created->init())
             loop = std::move(created);
         else
@@ -43,13 +44,13 @@ common::Result<EventLoop*, runner::Error> EventLoop::instance() {
     return loop.get();
 }
 
-bool EventLoop::init() {
+bool Win32Layer::init() {
     // Before any window exists, as the awareness can be set only once per process.
     set_process_dpi_awareness();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &EventLoop::wake_proc;
+    wc.lpfnWndProc = &Win32Layer::wake_proc;
     wc.hInstance = instance;
     wc.lpszClassName = wake_class_name;
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
@@ -63,9 +64,9 @@ bool EventLoop::init() {
     return true;
 }
 
-LRESULT CALLBACK EventLoop::wake_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK Win32Layer::wake_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == repaint_message) {
-        auto* self = reinterpret_cast<EventLoop*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = reinterpret_cast<Win32Layer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         // A request that arrives after the loop has ended is ignored.
         if (self && self->handler_) {
             const double delay = std::bit_cast<double>(static_cast<std::uint64_t>(lparam));
@@ -76,7 +77,7 @@ LRESULT CALLBACK EventLoop::wake_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-void EventLoop::post_repaint(const toolkit::RepaintRequest& request) {
+void Win32Layer::post_repaint(const toolkit::RepaintRequest& request) {
     // On the loop's own thread (the spinner's request, every frame) the request is handled at
     // once: the message would only come back to this thread, at the cost of two trips through
     // the window system.
@@ -90,11 +91,11 @@ void EventLoop::post_repaint(const toolkit::RepaintRequest& request) {
                  static_cast<LPARAM>(std::bit_cast<std::uint64_t>(request.delay)));
 }
 
-void EventLoop::sleep(std::chrono::milliseconds duration) {
+void Win32Layer::sleep(std::chrono::milliseconds duration) {
     Sleep(static_cast<DWORD>(duration.count()));
 }
 
-common::Result<std::unique_ptr<runner::Window>, runner::Error> EventLoop::create_window(
+common::Result<std::unique_ptr<runner::Window>, runner::Error> Win32Layer::create_window(
     const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
     auto window = Win32Window::create(attributes, handler);
     if (!window) return common::Unexpected{std::move(window.error())};
@@ -102,7 +103,7 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> EventLoop::create
     return w;
 }
 
-void EventLoop::dispatch(MSG& msg) {
+void Win32Layer::dispatch(MSG& msg) {
     // Whatever this loop takes from the queue was posted: a WM_DPICHANGED among it is not the
     // system's.
     rename_queued_dpi_change(msg);
@@ -110,13 +111,13 @@ void EventLoop::dispatch(MSG& msg) {
     DispatchMessageW(&msg);
 }
 
-void EventLoop::pump() {
+void Win32Layer::pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         dispatch(msg);
 }
 
-void EventLoop::wait(const std::optional<runner::Clock::time_point>& until) {
+void Win32Layer::wait(const std::optional<runner::Clock::time_point>& until) {
     if (!until) {
         WaitMessage();
         return;
@@ -142,7 +143,7 @@ void EventLoop::wait(const std::optional<runner::Clock::time_point>& until) {
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-bool EventLoop::drain(const runner::EventHandler& handler) {
+bool Win32Layer::drain(const runner::EventHandler& handler) {
     const auto deadline = now() + runner::limits::max_drain_time;
     MSG msg;
     for (int taken = 0; taken < runner::limits::max_drain_events; ++taken) {
@@ -154,14 +155,14 @@ bool EventLoop::drain(const runner::EventHandler& handler) {
     return false;
 }
 
-void EventLoop::paint_past_queue() {
+void Win32Layer::paint_past_queue() {
     // The system makes WM_PAINT only once no posted message is left, which under a flood is
     // never: a paint that is due is taken by name, ahead of the rest.
     MSG msg;
     if (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
-common::Result<void, runner::Error> EventLoop::run(runner::EventHandler& handler) {
+common::Result<void, runner::Error> Win32Layer::run(runner::EventHandler& handler) {
     if (handler_) return common::Unexpected{loop_error("the event loop is already running")};
     handler_ = &handler;
     handler.resumed();

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "runner/window_layer.hpp"
-#include "win32/access_bridge.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
 #include "win32/theme.hpp"
+#include "win32/uia_bridge.hpp"
 
 namespace win32 {
 
@@ -66,7 +66,7 @@ class Win32Window final : public runner::Window {
     mutable double refresh_rate_ = runner::limits::default_refresh_rate;
     mutable bool monitor_check_ = true;
     mutable bool rate_stale_ = true;
-    AccessBridge access_bridge_;
+    UiaBridge uia_bridge_;
     // Destroyed last to first: the GL surface, the DC, the window, then the icons it showed.
     UniqueIcon big_icon_;
     UniqueIcon small_icon_;

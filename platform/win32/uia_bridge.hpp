@@ -18,12 +18,12 @@ namespace win32 {
 
 class BridgeState;
 
-class AccessBridge {
+class UiaBridge {
   public:
-    AccessBridge() = default;
-    ~AccessBridge();
-    AccessBridge(const AccessBridge&) = delete;
-    AccessBridge& operator=(const AccessBridge&) = delete;
+    UiaBridge() = default;
+    ~UiaBridge();
+    UiaBridge(const UiaBridge&) = delete;
+    UiaBridge& operator=(const UiaBridge&) = delete;
 
     // Installs the bridge on the window, inactive. `uia` stands in for the system's UI Automation
     // functions (tests); unset, they are loaded at the first request.

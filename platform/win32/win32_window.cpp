@@ -268,12 +268,15 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_MOVE:
             monitor_check_ = true;  // perhaps onto another monitor
             break;
+        // Both carry a pointer, which the system copies into this process when another one
+        // sends them and refuses to post (ERROR_MESSAGE_SYNC_ONLY), Wine too: it can be trusted.
         case WM_GETMINMAXINFO:
-            limit_tracking_size(hwnd, *reinterpret_cast<MINMAXINFO*>(lparam));
+            if (lparam) limit_tracking_size(hwnd, *reinterpret_cast<MINMAXINFO*>(lparam));
             return 0;
         case WM_WINDOWPOSCHANGING: {
             auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
-            if (keep_at_bottom_ && !(pos->flags & SWP_NOZORDER)) pos->hwndInsertAfter = HWND_BOTTOM;
+            if (keep_at_bottom_ && pos && !(pos->flags & SWP_NOZORDER))
+                pos->hwndInsertAfter = HWND_BOTTOM;
             break;
         }
         case WM_DISPLAYCHANGE:
@@ -294,8 +297,8 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-// The settings' minimum and maximum client sizes, as the outer sizes the system tracks. Sent by
-// the system itself (sizing, SetWindowPos), with a pointer into our own memory.
+// The settings' minimum and maximum client sizes, as the outer sizes the system tracks while the
+// user sizes the window and when anyone sets its size.
 void Win32Window::limit_tracking_size(HWND hwnd, MINMAXINFO& info) const {
     if (!min_client_ && !max_client_) return;
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));

@@ -168,7 +168,6 @@ common::Result<void, runner::Error> WaylandWindow::present() {
         wl_surface_set_buffer_scale(surface_, scale_.buffer_scale);
         if (viewport_) wp_viewport_set_destination(viewport_, -1, -1);
     }
-    gl_->resize(physical_);
     if (auto swapped = gl_->swap_buffers(); !swapped) {
         if (wl_display_get_error(layer_.display()) != 0) {
             return common::Unexpected{runner::Error{runner::ErrorKind::event_loop,
@@ -179,8 +178,10 @@ common::Result<void, runner::Error> WaylandWindow::present() {
     return {};
 }
 
-void WaylandWindow::resize_surface(runner::PixelSize) {
-    // The buffer follows physical_ at the next present, together with the scale it goes with.
+// Before the frame is drawn: the buffer it draws into is fetched at the size the EGL window has
+// then. The scale goes with that buffer at the present.
+void WaylandWindow::resize_surface(runner::PixelSize size) {
+    if (gl_) gl_->resize(size);
 }
 
 void WaylandWindow::request_paint() {

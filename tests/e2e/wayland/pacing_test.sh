@@ -1,0 +1,20 @@
+#!/bin/bash
+# Frames follow the compositor's frame callbacks: never more than the output refreshes (sway's
+# headless output runs at 60 Hz), counted at each swap by the preloaded swap_log probe.
+. "$(dirname "$0")/lib.sh"
+. "$here/../x11/frames.sh"
+
+gaps() { "$here/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
+json() { /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
+
+start_app_logging_frames
+sleep 4
+g=$(gaps 1.5)
+echo "swaps: $g"
+fps=$(echo "$g" | json fps)
+longest=$(echo "$g" | json max_gap_ms)
+check "never more than 60 frames a second ($fps)" near "$fps" 0 62
+check "frames keep coming ($fps a second, longest gap $longest ms)" \
+    /usr/bin/python3 -c "import sys; sys.exit(0 if $fps >= 10 and $longest < 2000 else 1)"
+close_app_expecting_success
+finish

@@ -27,6 +27,7 @@ class Seat {
     Seat& operator=(const Seat&) = delete;
 
     std::uint32_t name() const { return name_; }
+    wl_seat* seat() const { return seat_; }
     std::optional<runner::Clock::time_point> next_repeat() const;
     // Hands the runner a key repeat that is due.
     void repeat_keys(runner::Clock::time_point now);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "wayland/drop_target.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
 #include "wayland/protocols/xdg-decoration-unstable-v1-client-protocol.h"
@@ -81,6 +82,10 @@ common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::conne
         return lost("the compositor closed the connection");
     if (!layer->compositor_) return lost("the compositor offers no wl_compositor 4");
     if (!layer->wm_base_) return lost("the compositor offers no xdg_wm_base");
+    if (layer->seat_ && layer->data_device_manager_) {
+        layer->drop_ =
+            std::make_unique<DropTarget>(*layer, layer->data_device_manager_, layer->seat_->seat());
+    }
     return layer;
 }
 
@@ -93,7 +98,9 @@ WaylandLayer::WaylandLayer(wl_display* display, std::string app_name)
 
 WaylandLayer::~WaylandLayer() {
     wake_.close_for_posting();
+    drop_.reset();
     seat_.reset();
+    if (data_device_manager_) wl_data_device_manager_destroy(data_device_manager_);
     for (auto& output : outputs_)
         wl_output_destroy(output->output);
     if (shm_) wl_shm_destroy(shm_);
@@ -140,6 +147,9 @@ void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t na
     } else if (is(zxdg_decoration_manager_v1_interface) && !layer.decoration_) {
         layer.decoration_ =
             static_cast<zxdg_decoration_manager_v1*>(bind(zxdg_decoration_manager_v1_interface, 1));
+    } else if (is(wl_data_device_manager_interface) && !layer.data_device_manager_) {
+        layer.data_device_manager_ =
+            static_cast<wl_data_device_manager*>(bind(wl_data_device_manager_interface, 3));
     } else if (is(wl_shm_interface) && !layer.shm_) {
         layer.shm_ = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
     }
@@ -148,6 +158,7 @@ void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t na
 void WaylandLayer::on_global_remove(void* data, wl_registry*, std::uint32_t name) {
     auto& layer = *static_cast<WaylandLayer*>(data);
     if (layer.seat_ && layer.seat_->name() == name) {
+        layer.drop_.reset();
         layer.seat_.reset();
         return;
     }
@@ -196,8 +207,10 @@ bool WaylandLayer::read_and_dispatch(int timeout_ms) {
         wl_display_cancel_read(display_);
         return false;
     }
-    pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {wake_.read_fd(), POLLIN, 0}};
-    if (poll(fds, 2, timeout_ms) > 0 && fds[0].revents != 0) {
+    pollfd fds[3] = {{wl_display_get_fd(display_), POLLIN, 0},
+                     {wake_.read_fd(), POLLIN, 0},
+                     {drop_ ? drop_->read_fd() : -1, POLLIN, 0}};  // -1 is skipped
+    if (poll(fds, 3, timeout_ms) > 0 && fds[0].revents != 0) {
         if (wl_display_read_events(display_) < 0) return false;
     } else {
         wl_display_cancel_read(display_);
@@ -237,27 +250,28 @@ common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& hand
         }
         std::optional<runner::Clock::time_point> until = handler.about_to_wait();
         if (handler.exit_requested()) break;
-        if (seat_) {
-            if (const auto repeat = seat_->next_repeat(); repeat && (!until || *repeat < *until))
-                until = repeat;
-        }
-        int timeout = timeout_until(until);
+        // The layer's own wake-ups: a key repeat, a drop's list given up.
+        std::optional<runner::Clock::time_point> own;
+        const auto earliest = [](auto& t, std::optional<runner::Clock::time_point> other) {
+            if (other && (!t || *other < *t)) t = other;
+        };
+        if (seat_) earliest(own, seat_->next_repeat());
+        if (drop_) earliest(own, drop_->deadline());
         if (paint_wanted_) {
             // A frame is due: drawn at once where the compositor has asked for one; otherwise the
             // loop sleeps until its frame callback (or other input) arrives. A hidden window gets
             // none, and then costs nothing.
-            if (may_paint()) {
-                timeout = 0;
-            } else if (timeout == 0) {
-                timeout = seat_ && seat_->next_repeat() ? timeout_until(seat_->next_repeat()) : -1;
-            }
+            until = may_paint() ? std::optional{now()} : std::nullopt;
         }
+        earliest(until, own);
+        const int timeout = timeout_until(until);
         if (!read_and_dispatch(timeout)) {
             lost = true;
             break;
         }
         wake_.drain([&handler](const toolkit::RepaintRequest& r) { handler.repaint_requested(r); });
         if (seat_) seat_->repeat_keys(now());
+        if (drop_) drop_->pump(now());
     }
     wake_.close_for_posting();
     handler.loop_exiting();

@@ -21,6 +21,7 @@ struct wl_registry;
 struct wl_compositor;
 struct wl_output;
 struct wl_shm;
+struct wl_data_device_manager;
 struct xdg_wm_base;
 struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
@@ -28,6 +29,7 @@ struct zxdg_decoration_manager_v1;
 
 namespace wayland {
 
+class DropTarget;
 class Seat;
 class WaylandLayer;
 class WaylandWindow;
@@ -106,8 +108,10 @@ class WaylandLayer final : public runner::WindowLayer {
     wp_fractional_scale_manager_v1* fractional_ = nullptr;
     zxdg_decoration_manager_v1* decoration_ = nullptr;
     wl_shm* shm_ = nullptr;
+    wl_data_device_manager* data_device_manager_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::unique_ptr<Seat> seat_;
+    std::unique_ptr<DropTarget> drop_;  // on the seat, where the compositor offers drops
     x11::WakePipe wake_;
     runner::EventHandler* handler_ = nullptr;
     WaylandWindow* window_ = nullptr;  // owned by the runner

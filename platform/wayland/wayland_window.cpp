@@ -67,21 +67,6 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
             layer.fractional_scale_manager(), w.surface_);
         wp_fractional_scale_v1_add_listener(w.fractional_, &fractional_listener, &w);
     }
-    w.xdg_surface_ = xdg_wm_base_get_xdg_surface(layer.wm_base(), w.surface_);
-    xdg_surface_add_listener(w.xdg_surface_, &xdg_surface_listener_, &w);
-    w.toplevel_ = xdg_surface_get_toplevel(w.xdg_surface_);
-    xdg_toplevel_add_listener(w.toplevel_, &toplevel_listener, &w);
-    xdg_toplevel_set_title(w.toplevel_, attributes.title.c_str());
-    // The desktop entry of this id gives the window its icon and groups it with its launcher.
-    xdg_toplevel_set_app_id(w.toplevel_, attributes.app_id.c_str());
-    if (layer.decoration_manager()) {
-        w.decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(
-            layer.decoration_manager(), w.toplevel_);
-        zxdg_toplevel_decoration_v1_set_mode(
-            w.decoration_, attributes.decorations ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
-                                                  : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
-    }
-
     // The scale before the surface is on any output: the largest of all outputs, which is the
     // one scale there is on a desktop of one monitor.
     std::vector<std::int32_t> scales;
@@ -93,12 +78,14 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
         return static_cast<std::uint32_t>(std::max(1.0, std::round(pixels / w.scale_.factor())));
     };
     w.logical_ = {logical_side(physical.width), logical_side(physical.height)};
-    if (!attributes.resizable) {
-        xdg_toplevel_set_min_size(w.toplevel_, static_cast<std::int32_t>(w.logical_.width),
-                                  static_cast<std::int32_t>(w.logical_.height));
-        xdg_toplevel_set_max_size(w.toplevel_, static_cast<std::int32_t>(w.logical_.width),
-                                  static_cast<std::int32_t>(w.logical_.height));
+    // Client-side decorations where the compositor draws none; else our own toplevel.
+    if (!layer.decoration_manager() && attributes.decorations) {
+        w.decor_ =
+            DecorFrame::create(layer.display(), w.surface_, attributes.title, attributes.app_id,
+                               attributes.resizable, static_cast<std::int32_t>(w.logical_.width),
+                               static_cast<std::int32_t>(w.logical_.height), w);
     }
+    if (!w.decor_) w.make_toplevel(attributes);
 
     // The role's first commit carries no buffer; the compositor answers with a configure, and only
     // then may a buffer be attached.
@@ -113,10 +100,34 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     return window;
 }
 
+void WaylandWindow::make_toplevel(const runner::WindowAttributes& attributes) {
+    xdg_surface_ = xdg_wm_base_get_xdg_surface(layer_.wm_base(), surface_);
+    xdg_surface_add_listener(xdg_surface_, &xdg_surface_listener_, this);
+    toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
+    xdg_toplevel_add_listener(toplevel_, &toplevel_listener, this);
+    xdg_toplevel_set_title(toplevel_, attributes.title.c_str());
+    // The desktop entry of this id gives the window its icon and groups it with its launcher.
+    xdg_toplevel_set_app_id(toplevel_, attributes.app_id.c_str());
+    if (layer_.decoration_manager()) {
+        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(
+            layer_.decoration_manager(), toplevel_);
+        zxdg_toplevel_decoration_v1_set_mode(
+            decoration_, attributes.decorations ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
+                                                : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+    }
+    if (!attributes.resizable) {
+        xdg_toplevel_set_min_size(toplevel_, static_cast<std::int32_t>(logical_.width),
+                                  static_cast<std::int32_t>(logical_.height));
+        xdg_toplevel_set_max_size(toplevel_, static_cast<std::int32_t>(logical_.width),
+                                  static_cast<std::int32_t>(logical_.height));
+    }
+}
+
 WaylandWindow::~WaylandWindow() {
     layer_.window_destroyed(this);
     gl_.reset();  // surface and context before the window
     if (frame_) wl_callback_destroy(frame_);
+    decor_.reset();
     if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdg_surface_) xdg_surface_destroy(xdg_surface_);
@@ -312,10 +323,27 @@ void WaylandWindow::apply_configure(std::uint32_t) {
 }
 
 void WaylandWindow::on_close(void* data, xdg_toplevel*) {
-    WaylandWindow& w = window_of(data);
-    if (runner::EventHandler* handler = w.layer_.handler()) handler->close_requested();
+    window_of(data).close_requested();
+}
+
+void WaylandWindow::close_requested() {
+    if (runner::EventHandler* handler = layer_.handler()) handler->close_requested();
     // The frame that carries the close is drawn even while no frame callbacks come.
-    w.layer_.request_urgent_paint();
+    layer_.request_urgent_paint();
+}
+
+std::pair<std::int32_t, std::int32_t> WaylandWindow::configured(const DecorFrame::Configure& c) {
+    pending_width_ = c.width;
+    pending_height_ = c.height;
+    pending_maximized_ = c.maximized;
+    pending_fullscreen_ = c.fullscreen;
+    pending_activated_ = c.activated;
+    apply_configure(0);
+    return {static_cast<std::int32_t>(logical_.width), static_cast<std::int32_t>(logical_.height)};
+}
+
+void WaylandWindow::commit_requested() {
+    layer_.request_urgent_paint();
 }
 
 void WaylandWindow::on_frame_done(void* data, wl_callback* callback, std::uint32_t) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runner/window_layer.hpp"
+#include "wayland/decor_frame.hpp"
 #include "wayland/egl_surface.hpp"
 #include "wayland/output_scale.hpp"
 
@@ -26,7 +27,7 @@ namespace wayland {
 
 class WaylandLayer;
 
-class WaylandWindow final : public runner::Window {
+class WaylandWindow final : public runner::Window, private DecorFrame::Events {
   public:
     // The window with its role, configured once by the compositor, and its context current on
     // its surface. Nothing is shown: no buffer is attached before the first present.
@@ -72,6 +73,12 @@ class WaylandWindow final : public runner::Window {
 
   private:
     explicit WaylandWindow(WaylandLayer& layer);
+    // The xdg_toplevel this layer makes itself, with server-side decorations where offered.
+    void make_toplevel(const runner::WindowAttributes& attributes);
+    // DecorFrame::Events
+    std::pair<std::int32_t, std::int32_t> configured(const DecorFrame::Configure& c) override;
+    void close_requested() override;
+    void commit_requested() override;
     void rescale();
     // xdg_surface.configure: the toplevel's size and states that came before it now apply.
     void apply_configure(std::uint32_t serial);
@@ -83,6 +90,7 @@ class WaylandWindow final : public runner::Window {
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     wp_viewport* viewport_ = nullptr;
     wp_fractional_scale_v1* fractional_ = nullptr;
+    std::unique_ptr<DecorFrame> decor_;  // where libdecor makes the toplevel and its frame
     std::unique_ptr<EglSurface> gl_;
     wl_callback* frame_ = nullptr;
 

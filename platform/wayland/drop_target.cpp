@@ -11,7 +11,7 @@
 
 #include "runner/limits.hpp"
 #include "wayland/wayland_layer.hpp"
-#include "x11/uri_list.hpp"
+#include "freedesktop/uri_list.hpp"
 
 namespace wayland {
 
@@ -151,14 +151,14 @@ std::optional<runner::Clock::time_point> DropTarget::deadline() const {
 void DropTarget::pump(runner::Clock::time_point now) {
     if (!transfer_) return;
     std::string& list = transfer_->list;
-    const std::size_t room = std::min(read_chunk, x11::max_uri_list_bytes - list.size());
+    const std::size_t room = std::min(read_chunk, freedesktop::max_uri_list_bytes - list.size());
     const std::size_t had = list.size();
     list.resize(had + room);
     const ssize_t got = read(transfer_->fd, list.data() + had, room);
     list.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got == 0) return end_transfer(true);
     if (got < 0 && errno != EAGAIN && errno != EINTR) return end_transfer(false);
-    if (list.size() >= x11::max_uri_list_bytes) {
+    if (list.size() >= freedesktop::max_uri_list_bytes) {
         // Past the limit only whole lines count; a cut URI would name another file.
         list.erase(std::min(list.size(), list.rfind('\n') + 1));
         return end_transfer(true);
@@ -172,7 +172,7 @@ void DropTarget::end_transfer(bool complete) {
     transfer_.reset();
     close(transfer.fd);
     std::vector<std::string> paths;
-    if (complete) paths = x11::paths_from_uri_list(transfer.list);
+    if (complete) paths = freedesktop::paths_from_uri_list(transfer.list);
     wl_data_offer* offer = transfer.offer->offer;
     // Finishing tells the source the copy was taken; it is allowed only with an action chosen.
     if (!paths.empty() && transfer.offer->action == WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY &&

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "x11/keys.hpp"
+#include "freedesktop/keys.hpp"
 
 namespace wayland {
 
@@ -78,7 +78,7 @@ std::optional<toolkit::KeyEvent> Keyboard::key(std::uint32_t key, bool pressed,
     } else if (repeating_ && repeating_->keycode == keycode) {
         repeating_.reset();
     }
-    return x11::translate_key(state_, keycode, pressed, false);
+    return freedesktop::translate_key(state_, keycode, pressed, false);
 }
 
 void Keyboard::repeat_info(std::int32_t rate, std::int32_t delay) {
@@ -95,7 +95,7 @@ std::optional<toolkit::KeyEvent> Keyboard::repeat(runner::Clock::time_point now)
     if (!repeating_ || !repeat_ || !state_ || now < repeating_->next) return std::nullopt;
     // The next one an interval from now, not from when this one was due.
     repeating_->next = now + repeat_->interval;
-    return x11::translate_key(state_, repeating_->keycode, true, true);
+    return freedesktop::translate_key(state_, repeating_->keycode, true, true);
 }
 
 }  // namespace wayland

@@ -14,7 +14,7 @@
 
 #include "common/result.hpp"
 #include "runner/window_layer.hpp"
-#include "x11/wake_pipe.hpp"
+#include "freedesktop/wake_pipe.hpp"
 
 struct wl_display;
 struct wl_registry;
@@ -112,7 +112,7 @@ class WaylandLayer final : public runner::WindowLayer {
     std::vector<std::unique_ptr<Output>> outputs_;
     std::unique_ptr<Seat> seat_;
     std::unique_ptr<DropTarget> drop_;  // on the seat, where the compositor offers drops
-    x11::WakePipe wake_;
+    freedesktop::WakePipe wake_;
     runner::EventHandler* handler_ = nullptr;
     WaylandWindow* window_ = nullptr;  // owned by the runner
     bool paint_wanted_ = false;

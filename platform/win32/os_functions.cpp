@@ -1,16 +1,10 @@
 #include "win32/os_functions.hpp"
 
+#include "win32/loaded_function.hpp"
+
 namespace win32 {
 
 namespace {
-
-// GetProcAddress returns a FARPROC; the cast to the real signature goes through void (*)(), the
-// generic function pointer type, so the compiler does not warn about unrelated function types.
-template <class Fn>
-Fn lookup(HMODULE module, const char* name) {
-    if (!module) return nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 OsFunctions resolve() {
     OsFunctions f;
@@ -20,26 +14,28 @@ OsFunctions resolve() {
     HMODULE shcore = LoadLibraryW(L"shcore.dll");
 
     f.set_process_dpi_awareness_context =
-        lookup<SetProcessDpiAwarenessContextFn>(user32, "SetProcessDpiAwarenessContext");
+        load_function<SetProcessDpiAwarenessContextFn>(user32, "SetProcessDpiAwarenessContext");
     f.set_process_dpi_awareness =
-        lookup<SetProcessDpiAwarenessFn>(shcore, "SetProcessDpiAwareness");
-    f.set_process_dpi_aware = lookup<SetProcessDPIAwareFn>(user32, "SetProcessDPIAware");
-    f.get_dpi_for_window = lookup<GetDpiForWindowFn>(user32, "GetDpiForWindow");
-    f.get_dpi_for_monitor = lookup<GetDpiForMonitorFn>(shcore, "GetDpiForMonitor");
+        load_function<SetProcessDpiAwarenessFn>(shcore, "SetProcessDpiAwareness");
+    f.set_process_dpi_aware = load_function<SetProcessDPIAwareFn>(user32, "SetProcessDPIAware");
+    f.get_dpi_for_window = load_function<GetDpiForWindowFn>(user32, "GetDpiForWindow");
+    f.get_dpi_for_monitor = load_function<GetDpiForMonitorFn>(shcore, "GetDpiForMonitor");
     f.enable_non_client_dpi_scaling =
-        lookup<EnableNonClientDpiScalingFn>(user32, "EnableNonClientDpiScaling");
-    f.is_process_dpi_aware = lookup<IsProcessDPIAwareFn>(user32, "IsProcessDPIAware");
+        load_function<EnableNonClientDpiScalingFn>(user32, "EnableNonClientDpiScaling");
+    f.is_process_dpi_aware = load_function<IsProcessDPIAwareFn>(user32, "IsProcessDPIAware");
     f.adjust_window_rect_ex_for_dpi =
-        lookup<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
+        load_function<AdjustWindowRectExForDpiFn>(user32, "AdjustWindowRectExForDpi");
 
     // Theme. uxtheme is kept loaded for the process's life; the names are the system's own, and
     // the dark-mode query is exported by number only.
     HMODULE uxtheme = LoadLibraryA("uxtheme.dll");
-    f.rtl_get_version = lookup<RtlGetVersionFn>(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
-    f.should_apps_use_dark_mode = lookup<ShouldAppsUseDarkModeFn>(uxtheme, MAKEINTRESOURCEA(132));
-    f.set_window_theme = lookup<SetWindowThemeFn>(uxtheme, "SetWindowTheme");
+    f.rtl_get_version =
+        load_function<RtlGetVersionFn>(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
+    f.should_apps_use_dark_mode =
+        load_function<ShouldAppsUseDarkModeFn>(uxtheme, MAKEINTRESOURCEA(132));
+    f.set_window_theme = load_function<SetWindowThemeFn>(uxtheme, "SetWindowTheme");
     f.set_window_composition_attribute =
-        lookup<SetWindowCompositionAttributeFn>(user32, "SetWindowCompositionAttribute");
+        load_function<SetWindowCompositionAttributeFn>(user32, "SetWindowCompositionAttribute");
     return f;
 }
 
@@ -54,7 +50,7 @@ const DwmFunctions& dwm_functions() {
     static const DwmFunctions table = [] {
         // Kept loaded for the process's life, since the table points into it.
         DwmFunctions f;
-        f.get_composition_timing_info = lookup<DwmGetCompositionTimingInfoFn>(
+        f.get_composition_timing_info = load_function<DwmGetCompositionTimingInfoFn>(
             LoadLibraryW(L"dwmapi.dll"), "DwmGetCompositionTimingInfo");
         return f;
     }();
@@ -67,12 +63,13 @@ const UiaFunctions& uia_functions() {
         HMODULE uia = LoadLibraryW(L"uiautomationcore.dll");
         UiaFunctions f;
         f.return_raw_element_provider =
-            lookup<UiaReturnRawElementProviderFn>(uia, "UiaReturnRawElementProvider");
+            load_function<UiaReturnRawElementProviderFn>(uia, "UiaReturnRawElementProvider");
         f.host_provider_from_hwnd =
-            lookup<UiaHostProviderFromHwndFn>(uia, "UiaHostProviderFromHwnd");
+            load_function<UiaHostProviderFromHwndFn>(uia, "UiaHostProviderFromHwnd");
         f.raise_automation_event =
-            lookup<UiaRaiseAutomationEventFn>(uia, "UiaRaiseAutomationEvent");
-        f.disconnect_provider = lookup<UiaDisconnectProviderFn>(uia, "UiaDisconnectProvider");
+            load_function<UiaRaiseAutomationEventFn>(uia, "UiaRaiseAutomationEvent");
+        f.disconnect_provider =
+            load_function<UiaDisconnectProviderFn>(uia, "UiaDisconnectProvider");
         return f;
     }();
     return table;

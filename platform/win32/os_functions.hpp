@@ -11,8 +11,8 @@ struct IRawElementProviderSimple;
 
 namespace win32 {
 
-// Declared here rather than taken from the SDK headers, which hide some of them behind
-// _WIN32_WINNT or do not declare them at all in MinGW.
+// Workaround(MinGW): declared here rather than taken from the SDK headers, which hide some of them
+// behind _WIN32_WINNT or do not declare them at all in MinGW.
 using DpiAwarenessContext = HANDLE;
 using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(DpiAwarenessContext);
 using SetProcessDpiAwarenessFn = HRESULT(WINAPI*)(int awareness);

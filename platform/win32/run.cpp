@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "runner/runner.hpp"
-#include "win32/event_loop.hpp"
+#include "win32/win32_layer.hpp"
 
 namespace runner {
 
@@ -19,7 +19,7 @@ RunResult run(std::string_view app_name, const Settings& settings, AppFactory fa
     const HANDLE error_handle = GetStdHandle(STD_ERROR_HANDLE);
     if (error_handle != nullptr && error_handle != INVALID_HANDLE_VALUE)
         _setmode(_fileno(stderr), _O_BINARY);
-    auto loop = win32::EventLoop::instance();
+    auto loop = win32::Win32Layer::instance();
     if (!loop) return common::Unexpected{std::move(loop.error())};
     Runner runner(**loop, app_name, settings, std::move(factory));
     if (auto ran = (*loop)->run(runner); !ran) return ran;

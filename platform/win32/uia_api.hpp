@@ -1,6 +1,7 @@
 #pragma once
-// The UI Automation provider interfaces and identifiers, with the few that MinGW-w64's headers
-// lack declared here under the values Windows documents.
+// The UI Automation provider interfaces and identifiers.
+// Workaround(MinGW): the few that MinGW-w64's headers lack are declared here under the values
+// Windows documents.
 #include <windows.h>
 // After windows.h, which they need.
 #include <ole2.h>
@@ -16,8 +17,8 @@ inline constexpr int focus_changed_event = 20005;        // UIA_AutomationFocusC
 inline constexpr int layout_invalidated_event = 20008;   // UIA_LayoutInvalidatedEventId
 inline constexpr int live_setting_off = 0;               // LiveSetting Off
 
-// From <uiautomationcoreapi.h>, which does not compile as C++ in MinGW-w64 10 (a parameter is
-// named `new`).
+// Workaround(MinGW): from <uiautomationcoreapi.h>, which does not compile as C++ in MinGW-w64 10
+// (a parameter is named `new`).
 inline constexpr HRESULT element_not_available = static_cast<HRESULT>(0x80040201);
 inline constexpr int append_runtime_id = 3;  // UiaAppendRuntimeId
 inline constexpr LONG root_object_id = -25;  // UiaRootObjectId

@@ -2,9 +2,9 @@
 #include <map>
 #include <utility>
 
-#include "win32/access_bridge.hpp"
-#include "win32/dpi.hpp"
+#include "win32/queued_dpi_change.hpp"
 #include "win32/uia_api.hpp"
+#include "win32/uia_bridge.hpp"
 #include "win32/uia_provider.hpp"
 #include "win32/uia_state.hpp"
 
@@ -22,11 +22,11 @@ void release_waiting_sender(LRESULT result) {
 
 }  // namespace
 
-AccessBridge::~AccessBridge() {
+UiaBridge::~UiaBridge() {
     detach();
 }
 
-void AccessBridge::attach(HWND hwnd, runner::EventHandler& handler, const UiaFunctions* uia) {
+void UiaBridge::attach(HWND hwnd, runner::EventHandler& handler, const UiaFunctions* uia) {
     detach();
     hwnd_ = hwnd;
     handler_ = &handler;
@@ -36,7 +36,7 @@ void AccessBridge::attach(HWND hwnd, runner::EventHandler& handler, const UiaFun
     tree_request_message_ = RegisterWindowMessageW(L"VelomireAccessTreeRequest");
 }
 
-bool AccessBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
+bool UiaBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
     // Only the object identifiers UI Automation asks with; the rest (caret, scroll bars, ...)
     // stay with the system's own handling.
     const LONG object_id = static_cast<LONG>(lparam);
@@ -66,7 +66,7 @@ bool AccessBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) 
     return true;
 }
 
-void AccessBridge::update(const toolkit::AccessTree* tree) {
+void UiaBridge::update(const toolkit::AccessTree* tree) {
     if (!state_ || !tree) return;
     bool activated = false, focus_moved = false, layout_changed = false, focused = false;
     {
@@ -90,7 +90,7 @@ void AccessBridge::update(const toolkit::AccessTree* tree) {
     if (layout_changed) raise(tree->root, uia::layout_invalidated_event);
 }
 
-bool AccessBridge::on_message(UINT msg, WPARAM wparam, LPARAM lparam) {
+bool UiaBridge::on_message(UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
         case WM_SETFOCUS:
         case WM_EXITMENULOOP:
@@ -120,7 +120,7 @@ bool AccessBridge::on_message(UINT msg, WPARAM wparam, LPARAM lparam) {
     return true;
 }
 
-void AccessBridge::detach() {
+void UiaBridge::detach() {
     const HWND hwnd = std::exchange(hwnd_, nullptr);
     handler_ = nullptr;
     if (!hwnd || !state_) return;  // no client ever asked: nothing was handed out
@@ -144,14 +144,14 @@ void AccessBridge::detach() {
     state_.reset();
 }
 
-void AccessBridge::set_window_focus(bool focused) {
+void UiaBridge::set_window_focus(bool focused) {
     window_focused_ = focused;
     if (!state_) return;
     std::lock_guard lock(state_->mutex);
     state_->window_focused = focused;
 }
 
-void AccessBridge::raise(toolkit::NodeId node, int event_id) {
+void UiaBridge::raise(toolkit::NodeId node, int event_id) {
     ComPtr<NodeProvider> provider;
     {
         std::lock_guard lock(state_->mutex);

@@ -106,8 +106,8 @@ ULONG NodeProvider::Release() {
 
 HRESULT NodeProvider::get_ProviderOptions(ProviderOptions* out) {
     if (!out) return E_POINTER;
-    // No COM threading: with it, navigation deadlocks under Wine, and the providers are safe to
-    // call on any thread anyway.
+    // Workaround(Wine): no COM threading, as with it navigation deadlocks; the providers are safe
+    // to call on any thread anyway.
     *out = ProviderOptions_ServerSideProvider;
     return S_OK;
 }

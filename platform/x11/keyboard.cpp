@@ -4,7 +4,7 @@
 #include <X11/Xlib-xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
-#include "x11/keys.hpp"
+#include "freedesktop/keys.hpp"
 
 namespace x11 {
 
@@ -76,7 +76,7 @@ std::optional<toolkit::KeyEvent> Keyboard::translate(const XKeyEvent& event) {
     const unsigned mods = event.state & 0xffu;
     const unsigned group = (event.state >> 13) & 3u;
     xkb_state_update_mask(state_, mods, 0, 0, 0, 0, group);
-    return translate_key(state_, event.keycode, pressed, repeat);
+    return freedesktop::translate_key(state_, event.keycode, pressed, repeat);
 }
 
 }  // namespace x11

@@ -8,12 +8,12 @@
 #include <thread>
 #include <utility>
 
+#include "freedesktop/atspi_bridge.hpp"
+#include "freedesktop/dbus_connection.hpp"
+#include "freedesktop/desktop_bus.hpp"
 #include "runner/limits.hpp"
-#include "x11/atspi_bridge.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/dbus_connection.hpp"
 #include "x11/keyboard.hpp"
-#include "x11/settings_portal.hpp"
 #include "x11/x11_window.hpp"
 #include "x11/x_errors.hpp"
 #include "x11/xft_dpi.hpp"
@@ -22,9 +22,7 @@ namespace x11 {
 
 namespace {
 
-// How long set-up waits for a running portal's first answer, so that the first frame already
-// shows the desktop's theme. A portal that must first be started answers later, and its theme
-// then shows from the next frame on.
+// How long set-up waits for a running portal's first answer (DesktopBus::wait_for_portal).
 constexpr std::chrono::milliseconds portal_patience{100};
 
 // The display connection once the layer is gone; it lives as long as the process.
@@ -50,22 +48,6 @@ bool is_window_state_event(int type) {
 }
 
 }  // namespace
-
-// The session bus and the settings portal on it.
-class DesktopBus {
-  public:
-    explicit DesktopBus(SettingsPortal::ThemeChanged changed)
-        : session_(DbusConnection::open_session()),
-          portal_(session_ ? session_->bus() : nullptr, std::move(changed)) {}
-    DbusConnection* session() const {
-        return session_ && session_->open() ? session_.get() : nullptr;
-    }
-    const SettingsPortal& portal() const { return portal_; }
-
-  private:
-    std::unique_ptr<DbusConnection> session_;
-    SettingsPortal portal_;
-};
 
 common::Result<std::unique_ptr<X11Layer>, runner::Error> X11Layer::open(std::string app_name) {
     Display* display = XOpenDisplay(nullptr);
@@ -98,11 +80,25 @@ X11Layer::~X11Layer() {
 }
 
 std::optional<toolkit::Theme> X11Layer::system_theme() const {
-    return bus_ ? bus_->portal().theme() : std::nullopt;
+    return bus_ ? bus_->theme() : std::nullopt;
 }
 
-DbusConnection* X11Layer::session_bus() const {
+freedesktop::DbusConnection* X11Layer::session_bus() const {
     return bus_ ? bus_->session() : nullptr;
+}
+
+std::string X11Layer::accessibility_bus_hint() const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string address;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), atoms_.at_spi_bus, 0, 1024, False,
+                           XA_STRING, &type, &format, &count, &after, &data) == Success &&
+        data && format == 8 && after == 0)  // a longer one is no address of ours
+        address.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return address;
 }
 
 void X11Layer::window_destroyed(const X11Window* window) {
@@ -122,16 +118,9 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
     randr_event_base_ = select_crtc_changes(display_, DefaultRootWindow(display_));
 
     // The system theme, for the input state of the first frame.
-    bus_ = std::make_unique<DesktopBus>(
+    bus_ = std::make_unique<freedesktop::DesktopBus>(
         [this](std::optional<toolkit::Theme> theme) { theme_changed(theme); });
-    if (DbusConnection* session = bus_->session()) {
-        const auto deadline = now() + portal_patience;
-        while (!bus_->portal().answered() && session->open() && now() < deadline) {
-            session->process(deadline);
-            if (bus_->portal().answered()) break;
-            wait_for_bus(*session, deadline);
-        }
-    }
+    bus_->wait_for_portal(portal_patience);
 
     auto window = X11Window::create(*this, attributes, scale_factor_);
     if (!window) return common::Unexpected{std::move(window.error())};
@@ -140,12 +129,6 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
     window_->write_theme_variant();
     XFlush(display_);
     return std::unique_ptr<runner::Window>(std::move(*window));
-}
-
-void X11Layer::wait_for_bus(DbusConnection& bus, runner::Clock::time_point deadline) {
-    pollfd fd{bus.fd(), bus.events(), 0};
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
-    poll(&fd, 1, static_cast<int>(std::max<long long>(0, left)));
 }
 
 void X11Layer::post_repaint(const toolkit::RepaintRequest& request) {
@@ -270,7 +253,7 @@ void X11Layer::drain_events() {
     if (handler_) {
         wake_.drain([this](const toolkit::RepaintRequest& r) { handler_->repaint_requested(r); });
     }
-    if (DbusConnection* session = session_bus()) session->process(deadline);
+    if (freedesktop::DbusConnection* session = session_bus()) session->process(deadline);
     if (window_ && window_->bridge()) window_->bridge()->process(deadline);
 }
 
@@ -284,7 +267,7 @@ void X11Layer::wait(std::optional<runner::Clock::time_point> until) {
     nfds_t n = 0;
     fds[n++] = pollfd{ConnectionNumber(display_), POLLIN, 0};
     fds[n++] = pollfd{wake_.read_fd(), POLLIN, 0};
-    const auto add_bus = [&](DbusConnection* bus) {
+    const auto add_bus = [&](freedesktop::DbusConnection* bus) {
         if (!bus || !bus->open()) return;
         fds[n++] = pollfd{bus->fd(), bus->events(), 0};
         if (const auto t = bus->wake_time(); t && (!until || *t < *until)) until = t;

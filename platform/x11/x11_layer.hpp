@@ -11,16 +11,19 @@
 #include <string>
 
 #include "common/result.hpp"
+#include "freedesktop/wake_pipe.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
-#include "x11/wake_pipe.hpp"
+
+namespace freedesktop {
+class DesktopBus;
+class DbusConnection;
+}  // namespace freedesktop
 
 namespace x11 {
 
 class Keyboard;
 class X11Window;
-class DesktopBus;
-class DbusConnection;
 
 class X11Layer final : public runner::WindowLayer {
   public:
@@ -44,7 +47,10 @@ class X11Layer final : public runner::WindowLayer {
     const std::string& app_name() const { return app_name_; }
     std::optional<toolkit::Theme> system_theme() const;
     // The session bus, while there is one.
-    DbusConnection* session_bus() const;
+    freedesktop::DbusConnection* session_bus() const;
+    // The accessibility bus's address as the desktop publishes it on the root window; empty if
+    // none.
+    std::string accessibility_bus_hint() const;
     runner::EventHandler* handler() const { return handler_; }
     void request_paint() { paint_requested_ = true; }
     void window_destroyed(const X11Window* window);
@@ -58,14 +64,13 @@ class X11Layer final : public runner::WindowLayer {
     // What is done at most once a frame: the resource re-read, the title-bar variant.
     void before_frame();
     void theme_changed(std::optional<toolkit::Theme> theme);
-    void wait_for_bus(DbusConnection& bus, runner::Clock::time_point deadline);
 
     Display* display_;
     std::string app_name_;
     Atoms atoms_;
-    WakePipe wake_;
+    freedesktop::WakePipe wake_;
     std::unique_ptr<Keyboard> keyboard_;
-    std::unique_ptr<DesktopBus> bus_;
+    std::unique_ptr<freedesktop::DesktopBus> bus_;
     runner::EventHandler* handler_ = nullptr;
     X11Window* window_ = nullptr;  // owned by the runner
     double scale_factor_ = 1.0;

@@ -8,7 +8,6 @@
 
 #include "runner/icon/png_codec.hpp"
 #include "runner/limits.hpp"
-#include "x11/atspi_bridge.hpp"
 #include "x11/x11_layer.hpp"
 
 namespace x11 {
@@ -267,7 +266,10 @@ void X11Window::write_icons() {
 }
 
 void X11Window::attach_access_bridge() {
-    if (!bridge_) bridge_ = std::make_unique<AtspiBridge>(layer_, *this);
+    if (!bridge_) {
+        bridge_ = std::make_unique<freedesktop::AtspiBridge>(
+            *this, layer_.app_name(), layer_.accessibility_bus_hint(), layer_.session_bus());
+    }
 }
 
 void X11Window::update_access_tree(const toolkit::AccessTree* tree) {
@@ -351,6 +353,15 @@ std::pair<int, int> X11Window::client_origin() const {
     ::Window child = 0;
     XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
     return {x, y};
+}
+
+std::optional<freedesktop::ScreenPoint> X11Window::client_origin_on_screen() const {
+    const auto [x, y] = client_origin();
+    return freedesktop::ScreenPoint{x, y};
+}
+
+runner::EventHandler* X11Window::event_handler() const {
+    return layer_.handler();
 }
 
 void X11Window::rescale(double scale) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "freedesktop/atspi_bridge.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 #include "x11/crtc_rates.hpp"
@@ -18,9 +19,8 @@
 namespace x11 {
 
 class X11Layer;
-class AtspiBridge;
 
-class X11Window final : public runner::Window {
+class X11Window final : public runner::Window, public freedesktop::AtspiHost {
   public:
     // The window, hidden, with its context current on its surface: EGL first, then GLX.
     static common::Result<std::unique_ptr<X11Window>, runner::Error> create(
@@ -76,19 +76,25 @@ class X11Window final : public runner::Window {
     // a peer flipping the theme fast cannot flood the window manager.
     void set_theme_variant(std::optional<toolkit::Theme> theme) { theme_variant_ = theme; }
     void write_theme_variant();
-    AtspiBridge* bridge() const { return bridge_.get(); }
+    freedesktop::AtspiBridge* bridge() const { return bridge_.get(); }
     DropTarget& drop_target() { return *drop_target_; }
 
   private:
     X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor);
     void write_icons();
 
+    // freedesktop::AtspiHost
+    std::string window_title() const override { return current_title(); }
+    runner::WindowInfo window_info() const override { return info(); }
+    std::optional<freedesktop::ScreenPoint> client_origin_on_screen() const override;
+    runner::EventHandler* event_handler() const override;
+
     X11Layer& layer_;
     Display* display_;
     ::Window window_ = 0;
     Colormap colormap_ = 0;
     std::unique_ptr<GlSurface> gl_;
-    std::unique_ptr<AtspiBridge> bridge_;
+    std::unique_ptr<freedesktop::AtspiBridge> bridge_;
     std::unique_ptr<DropTarget> drop_target_;
     runner::PixelSize size_;
     double scale_factor_;

@@ -14,7 +14,7 @@ constexpr long our_version = 5;
 
 // Lengths given to XGetWindowProperty count 32-bit units.
 constexpr long type_list_longs = 1024;
-constexpr long uri_list_longs = static_cast<long>(max_uri_list_bytes / 4);
+constexpr long uri_list_longs = static_cast<long>(freedesktop::max_uri_list_bytes / 4);
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void DropTarget::selection_notify(const XSelectionEvent& event, runner::EventHan
     XDeleteProperty(display_, window_, event.property);
 
     std::vector<std::string> paths;
-    if (read && type != None) paths = paths_from_uri_list(list);
+    if (read && type != None) paths = freedesktop::paths_from_uri_list(list);
     if (paths.empty()) {
         finish(false);
         return;

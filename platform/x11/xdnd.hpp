@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "freedesktop/uri_list.hpp"
 #include "runner/window_layer.hpp"
-#include "x11/uri_list.hpp"
 
 namespace x11 {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "x11/bus_address.hpp"
+#include "freedesktop/bus_address.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view address(reinterpret_cast<const char*>(data), size);
-    if (!x11::is_local_bus_address(address)) return 0;
+    if (!freedesktop::is_local_bus_address(address)) return 0;
     // Whatever is taken names only local sockets.
     for (std::size_t at = 0; at < address.size();) {
         if (address.substr(at, 5) != "unix:") std::abort();

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "x11/portal_value.hpp"
-#include "x11/testing/offline_bus.hpp"
+#include "freedesktop/portal_value.hpp"
+#include "freedesktop/testing/offline_bus.hpp"
 
 namespace {
 
@@ -99,10 +99,10 @@ void append_value(sd_bus_message* m, Input& in, int wraps, std::uint8_t kind) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const x11::testing::OfflineBus bus;
+    static const freedesktop::testing::OfflineBus bus;
     Input in{data, size};
-    const std::string ns = pick(in, x11::appearance_namespace, "org.freedesktop.other");
-    const std::string key = pick(in, x11::color_scheme_key, x11::contrast_key);
+    const std::string ns = pick(in, freedesktop::appearance_namespace, "org.freedesktop.other");
+    const std::string key = pick(in, freedesktop::color_scheme_key, freedesktop::contrast_key);
     const int wraps = in.byte() % 12;
     const std::uint8_t kind = in.byte();
     const bool with_strings = (kind & 0x80) == 0;
@@ -114,14 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Input value_in = in;
         if (signal && with_strings) sd_bus_message_append(m, "ss", ns.c_str(), key.c_str());
         if (with_value) append_value(m, value_in, wraps, kind);
-        if (x11::testing::OfflineBus::seal(m)) {
+        if (freedesktop::testing::OfflineBus::seal(m)) {
             if (signal) {
-                const auto change = x11::read_setting_change(m);
-                if (change && change->key != x11::SettingChange::Key::color_scheme &&
-                    change->key != x11::SettingChange::Key::contrast)
+                const auto change = freedesktop::read_setting_change(m);
+                if (change && change->key != freedesktop::SettingChange::Key::color_scheme &&
+                    change->key != freedesktop::SettingChange::Key::contrast)
                     __builtin_trap();
             } else {
-                (void)x11::read_wrapped_uint32(m);
+                (void)freedesktop::read_wrapped_uint32(m);
             }
         }
         sd_bus_message_unref(m);

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "freedesktop/uri_list.hpp"
 #include "runner/limits.hpp"
-#include "x11/uri_list.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto paths =
-        x11::paths_from_uri_list(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto paths = freedesktop::paths_from_uri_list(
+        std::string_view(reinterpret_cast<const char*>(data), size));
     if (paths.size() > runner::limits::max_list_entries) std::abort();
     for (const auto& path : paths) {
         // Absolute, no NUL, never longer than the list it came from.

@@ -8,7 +8,7 @@
 #include "process_report.hpp"
 #include "runner/runner.hpp"
 #include "view/my_app.hpp"
-#include "win32/event_loop.hpp"
+#include "win32/win32_layer.hpp"
 
 namespace {
 
@@ -73,7 +73,7 @@ class CountingLayer final : public runner::WindowLayer {
 
 int main(int argc, char** argv) {
     if (argc > 1) run_seconds = std::atof(argv[1]);
-    auto loop = win32::EventLoop::instance();
+    auto loop = win32::Win32Layer::instance();
     if (!loop) return 1;
     CountingLayer layer(**loop);
     runner::Runner r(layer, "Velomire", runner::Settings{},

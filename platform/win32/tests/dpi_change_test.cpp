@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "runner/limits.hpp"
-#include "win32/dpi.hpp"
-#include "win32/event_loop.hpp"
-#include "win32/window.hpp"
+#include "win32/queued_dpi_change.hpp"
+#include "win32/win32_layer.hpp"
+#include "win32/win32_window.hpp"
+#include "win32/window_frame.hpp"
 
 namespace win32 {
 namespace {
@@ -176,7 +177,7 @@ runner::PixelSize client_of(HWND hwnd) {
 class RealWindowDpi : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto l = EventLoop::instance();
+        auto l = Win32Layer::instance();
         ASSERT_TRUE(l) << l.error().details;
         loop = *l;
         runner::WindowAttributes a;
@@ -207,7 +208,8 @@ class RealWindowDpi : public ::testing::Test {
     }
 
     // The client the real frame leaves inside `outer`: the frame in force may differ from the one
-    // asked for the new DPI (Wine keeps the frame of the desktop's DPI), and then by that much.
+    // asked for the new DPI, and then by that much.
+    // Workaround(Wine): it keeps the frame of the desktop's DPI.
     runner::PixelSize expected_client(const RECT& outer) const {
         const RECT w = window_rect(hwnd);
         const runner::PixelSize c = client_of(hwnd);
@@ -218,7 +220,7 @@ class RealWindowDpi : public ::testing::Test {
     }
 
     InfoRecorder recorder;
-    EventLoop* loop = nullptr;
+    Win32Layer* loop = nullptr;
     std::unique_ptr<Win32Window> window;
     HWND hwnd = nullptr;
     DWORD style = 0, ex_style = 0;
@@ -283,9 +285,9 @@ TEST_F(RealWindowDpi, AMaximisedWindowKeepsItsPixels) {
     EXPECT_EQ(send_dpi(144, before), 0);
     ASSERT_EQ(recorder.info_changes, 1);
     EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.5);
-    // Still maximised with the same pixels: its size in points changes instead. (What the window
-    // then gets is the window manager's say; under Wine the frame of 96 DPI stays, so it may
-    // differ by the two frames' difference.)
+    // Still maximised with the same pixels: its size in points changes instead. What the window
+    // then gets is the window manager's say, so it is not checked.
+    // Workaround(Wine): the frame of 96 DPI stays, so it may differ by the two frames' difference.
     EXPECT_TRUE(recorder.told[0].maximized);
     EXPECT_EQ(recorder.told[0].client_size, before);
 }
@@ -323,8 +325,8 @@ TEST_F(RealWindowDpi, APostedChangeIsAskedOfTheSystemAndItsParametersNeverRead) 
 }
 
 // Sent with no rectangle: the DPI counts, held to the scale range, and the window keeps its corner.
-// Each step starts from the size the window really got from the one before (under Wine the frame
-// stays the desktop's, and a window never grows past the screen).
+// Each step starts from the size the window really got from the one before.
+// Workaround(Wine): the frame stays the desktop's, and a window never grows past the screen.
 TEST_F(RealWindowDpi, ASentChangeWithoutRectangleIsHeldToTheRangeInPlace) {
     const struct {
         UINT dpi;

@@ -8,7 +8,7 @@
 
 #include "runner/limits.hpp"
 #include "runner/runner.hpp"
-#include "win32/event_loop.hpp"
+#include "win32/win32_layer.hpp"
 
 namespace {
 
@@ -43,7 +43,7 @@ class WatchingApp final : public runner::App {
 };
 
 TEST(Run, ShowsAfterTheFirstFrameSetsTheIconOnceActiveAndClosesAfterOneMoreFrame) {
-    auto loop = win32::EventLoop::instance();
+    auto loop = win32::Win32Layer::instance();
     ASSERT_TRUE(loop);
     Seen seen;
     runner::Runner r(**loop, "Velomire", runner::Settings{},
@@ -71,7 +71,7 @@ TEST(Run, ShowsAfterTheFirstFrameSetsTheIconOnceActiveAndClosesAfterOneMoreFrame
 }
 
 TEST(Run, RefusesToRunWhileAlreadyRunning) {
-    auto loop = win32::EventLoop::instance();
+    auto loop = win32::Win32Layer::instance();
     ASSERT_TRUE(loop);
     runner::RunResult inner;
     runner::Runner r(**loop, "Velomire", runner::Settings{},
@@ -123,7 +123,7 @@ class FloodedApp final : public runner::App {
 };
 
 TEST(Run, FramesKeepComingThroughAPostedKeyFloodAndWhatWaitsIsBounded) {
-    auto loop = win32::EventLoop::instance();
+    auto loop = win32::Win32Layer::instance();
     ASSERT_TRUE(loop);
     std::vector<std::size_t> keys_per_frame;
     runner::Runner r(**loop, "Velomire", runner::Settings{},

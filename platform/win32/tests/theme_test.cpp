@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "win32/event_loop.hpp"
-#include "win32/window.hpp"
+#include "win32/win32_layer.hpp"
+#include "win32/win32_window.hpp"
 
 namespace win32 {
 namespace {
@@ -232,7 +232,7 @@ struct InfoRecorder : runner::testing::QuietEventHandler {
 };
 
 TEST(WindowTheme, TheRealWindowStartsWithTheSystemThemeAndIgnoresAnUnchangedBroadcast) {
-    auto loop = EventLoop::instance();
+    auto loop = Win32Layer::instance();
     ASSERT_TRUE(loop);
     InfoRecorder recorder;
     runner::WindowAttributes a;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "quiet_event_handler.hpp"
-#include "win32/access_bridge.hpp"
 #include "win32/uia_api.hpp"
+#include "win32/uia_bridge.hpp"
 #include "win32/uia_com.hpp"
 
 namespace win32 {
@@ -55,7 +55,7 @@ HRESULT WINAPI real_host(HWND hwnd, Simple** out) {
 
 // Stands in for the runner: a first-tree request draws a frame at once, whose tree it delivers.
 struct FakeRunner : runner::testing::QuietEventHandler {
-    AccessBridge* bridge = nullptr;
+    UiaBridge* bridge = nullptr;
     std::optional<toolkit::AccessTree> frame_tree;  // what a frame builds, once building is on
     int tree_requests = 0;
     std::vector<toolkit::AccessActionRequest> actions;
@@ -88,7 +88,7 @@ toolkit::AccessTree view_tree(double pixels_per_point,
 }
 
 LRESULT CALLBACK test_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    auto* bridge = reinterpret_cast<AccessBridge*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* bridge = reinterpret_cast<UiaBridge*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (bridge) {
         if (bridge->on_message(msg, wparam, lparam)) return 0;
         LRESULT result = 0;
@@ -178,7 +178,7 @@ class UiaBridgeTest : public ::testing::Test {
     UiaRecord calls;
     UiaFunctions functions;
     FakeRunner runner;
-    AccessBridge bridge;
+    UiaBridge bridge;
     HWND hwnd = nullptr;
 };
 
@@ -617,7 +617,7 @@ TEST_F(UiaBridgeTest, OnlyUiAutomationObjectIdsAreTaken) {
 TEST(UiaBridgeWithoutUiAutomation, LeavesEveryRequestToTheSystem) {
     UiaFunctions none;  // uiautomationcore.dll missing
     FakeRunner runner;
-    AccessBridge bridge;
+    UiaBridge bridge;
     HWND hwnd = make_test_window();
     ASSERT_NE(hwnd, nullptr);
     bridge.attach(hwnd, runner, &none);

@@ -14,8 +14,9 @@
 VELOMIRE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 : "${VELOMIRE_WINEPREFIX:=$VELOMIRE_ROOT/build/wineprefix}"
 
-# Wine's own log lines off; with them on, Debian's wine wrapper also prints a "wine32 is missing"
-# hint on stderr, and fails outright when stderr is closed. Mono and Gecko installers off.
+# Wine's own log lines off. Mono and Gecko installers off.
+# Workaround(Wine): with the log lines on, Debian's wine wrapper also prints a "wine32 is missing"
+# hint on stderr, and fails outright when stderr is closed.
 VELOMIRE_WINEDEBUG=-all
 VELOMIRE_WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -49,7 +50,8 @@ velomire_start_xvfb() {
 }
 
 # A window manager gives the window a frame with a title bar, activation, _NET_WM_ICON and a
-# graceful Alt+F4; without one, Wine also stalls about 2 s in every DestroyWindow.
+# graceful Alt+F4.
+# Workaround(Wine): without one, it also stalls about 2 s in every DestroyWindow.
 _velomire_start_openbox() {
     local i
     openbox --sm-disable >"$_velomire_tmp/openbox.log" 2>&1 &

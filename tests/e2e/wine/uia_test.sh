@@ -55,11 +55,11 @@ pid=$(pgrep -P "$APP_PID" | head -1)
 
 # One client process for the whole session. It pauses after its warm-up queries (Wine grows its
 # RPC machinery over the first thousand or so, once) until the memory has been sampled.
-# Wine's own client library now and then never returns from a call after the first answer, on a
-# loaded machine, while the program goes on turning and answering: a client that stops there is
-# replaced once by a fresh one (the program stays the same), and the test says so. Until the
-# warm-up has measured the pace, silence for first_stall seconds counts as stopped: the first
-# query and the tree take a few seconds at most, a progress line comes every 100 queries.
+# Workaround(Wine): its own client library now and then never returns from a call after the first
+# answer, on a loaded machine, while the program goes on turning and answering: a client that
+# stops there is replaced once by a fresh one (the program stays the same), and the test says so.
+# Until the warm-up has measured the pace, silence for first_stall seconds counts as stopped: the
+# first query and the tree take a few seconds at most, a progress line comes every 100 queries.
 first_stall=60
 go=$WORK/go
 start_client() {
@@ -123,8 +123,9 @@ wait "$client_pid" || fail "queries failed; $(client_output)"
 after=$(rss_kib "$pid")
 [ "$shot1" != "$shot2" ] || fail "the window did not change during the queries"
 app_running || fail "the program ended during the queries; $(app_output)"
-# About 2000 queries. Wine's own pools still step up by 1-2 MiB once in some runs; memory kept
-# per query (a provider with its marshalling stub, a few KiB each) would show well above this.
+# About 2000 queries. Memory kept per query (a provider with its marshalling stub, a few KiB each)
+# would show well above the bound.
+# Workaround(Wine): its own pools still step up by 1-2 MiB once in some runs, so some growth passes.
 growth=$((after - before))
 [ "$growth" -le 3072 ] || fail "resident memory grew by $growth KiB over the queries ($before -> $after)"
 result=$(client_line 5)

@@ -190,9 +190,9 @@ int hammer(HWND hwnd, int rounds) {
     for (int i = 0; i < rounds; ++i) {
         HRESULT hr = S_OK;
         // The window's element once, a fresh walk to the child now and then, and property
-        // reads on the elements held in between. (Asking the window again and again while
-        // releasing earlier elements can hang Wine 8's own client side, whatever the program
-        // does: each run of this client asks once.)
+        // reads on the elements held in between.
+        // Workaround(Wine): asking the window again and again while releasing earlier elements
+        // can hang Wine 8's own client side, whatever the program does: each run asks once.
         if (i == 0) {
             child = Node();
             window = Node();
@@ -270,7 +270,8 @@ struct HandleTable {
 using NtQuerySystemInformationFn = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
 
 // Not a UI Automation query: the soak's view of the program's handles, from another process.
-// Wine's GetProcessHandleCount always says 0, so the handles are counted in the system's table.
+// Workaround(Wine): its GetProcessHandleCount always says 0, so the handles are counted in the
+// system's table.
 int handles(HWND hwnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);

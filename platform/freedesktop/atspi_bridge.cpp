@@ -1,0 +1,306 @@
+#include "freedesktop/atspi_bridge.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "freedesktop/atspi_objects.hpp"
+#include "freedesktop/atspi_roles.hpp"
+#include "freedesktop/bus_address.hpp"
+
+namespace freedesktop {
+
+namespace {
+
+// How long the bus launcher may take to start and answer with the address.
+constexpr std::uint64_t address_patience_usec = 10'000'000;
+
+}  // namespace
+
+AtspiBridge::AtspiBridge(AtspiHost& host, std::string app_name, std::string address_hint,
+                         DbusConnection* session)
+    : host_(host), app_name_(std::move(app_name)) {
+    // Where the accessibility bus is, in the order clients look for it too.
+    if (const char* env = std::getenv("AT_SPI_BUS_ADDRESS"); env && *env) {
+        connect(env);
+        return;
+    }
+    if (!address_hint.empty()) {
+        connect(address_hint);
+        return;
+    }
+    if (session) {
+        // Asked without waiting, and given longer than other calls: the bus launcher may have
+        // to be started first, which takes seconds on a loaded machine.
+        sd_bus_message* call = nullptr;
+        if (sd_bus_message_new_method_call(session->bus(), &call, "org.a11y.Bus", "/org/a11y/bus",
+                                           "org.a11y.Bus", "GetAddress") >= 0)
+            sd_bus_call_async(session->bus(), &address_call_, call, &AtspiBridge::on_address, this,
+                              address_patience_usec);
+        sd_bus_message_unref(call);
+    }
+}
+
+AtspiBridge::~AtspiBridge() {
+    address_call_ = sd_bus_slot_unref(address_call_);
+    embed_call_ = sd_bus_slot_unref(embed_call_);
+    bus_.reset();
+}
+
+int AtspiBridge::on_address(sd_bus_message* reply, void* user, sd_bus_error*) {
+    auto& self = *static_cast<AtspiBridge*>(user);
+    const char* address = nullptr;
+    if (!sd_bus_message_is_method_error(reply, nullptr) &&
+        sd_bus_message_read(reply, "s", &address) >= 0 && address && *address)
+        self.connect(address);
+    return 0;
+}
+
+void AtspiBridge::connect(const std::string& address) {
+    // Whoever set the address may be a stranger: a transport that runs a program or leaves the
+    // machine means no accessibility, silently, and the program runs on.
+    if (!is_local_bus_address(address)) return;
+    bus_ = DbusConnection::open_address(address);
+    if (!bus_) return;
+    if (!export_objects(*this, bus_->bus())) bus_.reset();
+}
+
+DbusConnection* AtspiBridge::connection() const {
+    return bus_ && bus_->open() ? bus_.get() : nullptr;
+}
+
+void AtspiBridge::process(runner::Clock::time_point deadline) {
+    if (!bus_) return;
+    if (!embed_sent_ && bus_->ready()) embed();
+    bus_->process(deadline);
+    if (tree_request_pending_) {
+        tree_request_pending_ = false;
+        if (runner::EventHandler* handler = host_.event_handler()) handler->access_tree_requested();
+    }
+    if (!bus_ || !bus_->open()) {
+        // The bus went away: stay quiet from now on; the program runs on without it.
+        embed_call_ = sd_bus_slot_unref(embed_call_);
+        bus_.reset();
+    } else if (!embed_sent_ && bus_->ready()) {
+        embed();
+    }
+}
+
+void AtspiBridge::embed() {
+    embed_sent_ = true;
+    const char* name = unique_name();
+    if (!name) return;
+    sd_bus_call_method_async(bus_->bus(), &embed_call_, "org.a11y.atspi.Registry", atspi::root_path,
+                             "org.a11y.atspi.Socket", "Embed", &AtspiBridge::on_embedded, this,
+                             "(so)", name, atspi::root_path);
+}
+
+int AtspiBridge::on_embedded(sd_bus_message* reply, void* user, sd_bus_error*) {
+    auto& self = *static_cast<AtspiBridge*>(user);
+    if (sd_bus_message_is_method_error(reply, nullptr)) return 0;
+    if (const char* sender = sd_bus_message_get_sender(reply)) self.registry_ = sender;
+    const char* name = nullptr;
+    const char* path = nullptr;
+    if (sd_bus_message_read(reply, "(so)", &name, &path) >= 0 && name && path) {
+        self.desktop_name_ = name;
+        self.desktop_path_ = path;
+    }
+    return 0;
+}
+
+const char* AtspiBridge::unique_name() const {
+    const char* name = nullptr;
+    if (!bus_ || !bus_->ready() || sd_bus_get_unique_name(bus_->bus(), &name) < 0) return nullptr;
+    return name;
+}
+
+void AtspiBridge::saw_request(sd_bus_message* message) {
+    if (state_ != State::inactive) return;
+    // The registry's own handshake (setting our Id) is no client asking for the tree.
+    const char* sender = sd_bus_message_get_sender(message);
+    if (sender && !registry_.empty() && registry_ == sender) return;
+    if (sd_bus_message_is_method_call(message, "org.freedesktop.DBus.Properties", "Set")) return;
+    // Answered with the placeholder now; the runner hears of it once the bus has been dealt
+    // with, so that no frame is drawn from inside a D-Bus callback.
+    state_ = State::placeholder;
+    tree_request_pending_ = true;
+}
+
+void AtspiBridge::update(const toolkit::AccessTree* tree) {
+    if (!tree || state_ == State::inactive) return;
+    if (state_ == State::active && *tree == tree_) return;  // unchanged: nothing to say
+    emit_changes(*tree);
+    tree_ = *tree;
+    state_ = State::active;
+}
+
+std::optional<AtspiBridge::Target> AtspiBridge::resolve(const char* path) const {
+    if (!path) return std::nullopt;
+    if (std::strcmp(path, atspi::root_path) == 0) return Target{Target::Kind::application, 0};
+    const std::size_t prefix = std::strlen(atspi::node_prefix);
+    if (std::strncmp(path, atspi::node_prefix, prefix) != 0 || path[prefix] != '/')
+        return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long id = std::strtoull(path + prefix + 1, &end, 10);
+    if (!end || *end != '\0' || end == path + prefix + 1) return std::nullopt;
+    // The frame exists from the start; other nodes only while the tree holds them.
+    if (id == toolkit::root_node_id || tree_.find(id)) return Target{Target::Kind::node, id};
+    return std::nullopt;
+}
+
+std::string AtspiBridge::path_of(toolkit::NodeId id) const {
+    return std::string(atspi::node_prefix) + "/" + std::to_string(id);
+}
+
+std::vector<toolkit::NodeId> AtspiBridge::children_of(const Target& target) const {
+    std::vector<toolkit::NodeId> children;
+    if (target.kind == Target::Kind::application) {
+        children.push_back(toolkit::root_node_id);
+    } else {
+        tree_.for_each_child(target.id,
+                             [&](const toolkit::AccessNode& n) { children.push_back(n.id); });
+    }
+    return children;
+}
+
+std::optional<AtspiBridge::Target> AtspiBridge::parent_of(const Target& target) const {
+    if (target.kind == Target::Kind::application) return std::nullopt;  // the desktop
+    if (target.id == toolkit::root_node_id) return Target{Target::Kind::application, 0};
+    const toolkit::AccessNode* node = tree_.find(target.id);
+    if (!node) return std::nullopt;
+    return Target{Target::Kind::node, node->parent};
+}
+
+int AtspiBridge::index_in_parent(const Target& target) const {
+    const std::optional<Target> parent = parent_of(target);
+    if (!parent) return -1;
+    const std::vector<toolkit::NodeId> siblings = children_of(*parent);
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i] == target.id) return static_cast<int>(i);
+    return -1;
+}
+
+std::string AtspiBridge::name_of(const Target& target) const {
+    if (target.kind == Target::Kind::application) return app_name_;
+    // The frame's name is read from the window at every query, never stored.
+    if (target.id == toolkit::root_node_id) return host_.window_title();
+    return {};
+}
+
+std::uint32_t AtspiBridge::role_of(const Target& target) const {
+    if (target.kind == Target::Kind::application) return atspi::role_application;
+    if (target.id == toolkit::root_node_id) return atspi::role_frame;
+    const toolkit::AccessNode* node = tree_.find(target.id);
+    if (!node) return atspi::role_unknown;
+    switch (node->role) {
+        case toolkit::Role::window:
+            return atspi::role_frame;
+        case toolkit::Role::progress_indicator:
+            return atspi::role_progress_bar;
+    }
+    return atspi::role_unknown;
+}
+
+std::vector<std::uint32_t> AtspiBridge::states_of(const Target& target) const {
+    std::vector<std::uint32_t> words(2, 0);
+    const auto set = [&](int bit) {
+        words[static_cast<std::size_t>(bit / 32)] |= 1u << (bit % 32);
+    };
+    if (target.kind == Target::Kind::application) return words;
+    const runner::WindowInfo info = host_.window_info();
+    const bool shown = !info.minimized;
+    if (target.id == toolkit::root_node_id) {
+        for (int bit : {atspi::state_enabled, atspi::state_sensitive, atspi::state_visible,
+                        atspi::state_resizable, atspi::state_focusable})
+            set(bit);
+        if (shown) set(atspi::state_showing);
+        if (info.focused) {
+            set(atspi::state_active);
+            set(atspi::state_focused);  // the focused node is the root
+        }
+        return words;
+    }
+    const toolkit::AccessNode* node = tree_.find(target.id);
+    if (!node) return words;
+    if (!node->disabled) {
+        set(atspi::state_enabled);
+        set(atspi::state_sensitive);
+    }
+    set(atspi::state_visible);
+    if (shown) set(atspi::state_showing);
+    if (node->role == toolkit::Role::progress_indicator) {
+        // A busy indicator without a value: it shows that something goes on, not how far.
+        set(atspi::state_horizontal);
+        set(atspi::state_indeterminate);
+    }
+    return words;
+}
+
+PixelRect AtspiBridge::extents_of(const Target& target, CoordType coords) const {
+    if (target.kind == Target::Kind::application) return {};
+    PixelRect client;
+    if (target.id == toolkit::root_node_id) {
+        const runner::PixelSize size = host_.window_info().client_size;
+        client = {0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
+    } else {
+        client = client_rect_of(tree_, target.id);
+    }
+    if (coords != CoordType::screen) return client;
+    // The window's place on the screen is asked of the server at each query, so that moving
+    // the window shows at once.
+    return in_coords(client, coords, host_.client_origin_on_screen());
+}
+
+void AtspiBridge::append_reference(sd_bus_message* message,
+                                   const std::optional<Target>& target) const {
+    const char* name = unique_name();
+    if (!target || !name) {
+        sd_bus_message_append(message, "(so)", "", atspi::null_path);
+    } else if (target->kind == Target::Kind::application) {
+        sd_bus_message_append(message, "(so)", name, atspi::root_path);
+    } else {
+        sd_bus_message_append(message, "(so)", name, path_of(target->id).c_str());
+    }
+}
+
+void AtspiBridge::grab_focus(const Target& target) {
+    if (target.kind != Target::Kind::node) return;
+    if (runner::EventHandler* handler = host_.event_handler())
+        handler->access_action_requested(toolkit::AccessActionRequest{target.id, 0});
+}
+
+void AtspiBridge::emit_changes(const toolkit::AccessTree& next) {
+    if (!connection()) return;
+    sd_bus* bus = bus_->bus();
+    const char* name = unique_name();
+    if (!name) return;
+    const auto children_changed = [&](const toolkit::AccessNode& child, const char* what,
+                                      int index) {
+        const std::string parent =
+            child.parent == next.root ? path_of(toolkit::root_node_id) : path_of(child.parent);
+        sd_bus_emit_signal(bus, parent.c_str(), "org.a11y.atspi.Event.Object", "ChildrenChanged",
+                           "siiva{sv}", what, index, 0, "(so)", name, path_of(child.id).c_str(), 0);
+    };
+    // Nodes that came or went; then nodes that stayed but moved or changed size.
+    int index = 0;
+    for (const toolkit::AccessNode& n : next.nodes) {
+        if (n.id == next.root) continue;
+        if (!tree_.find(n.id)) children_changed(n, "add", index);
+        ++index;
+    }
+    for (const toolkit::AccessNode& n : tree_.nodes) {
+        if (n.id != tree_.root && !next.find(n.id)) children_changed(n, "remove", -1);
+    }
+    for (const toolkit::AccessNode& n : next.nodes) {
+        if (n.id == next.root || !tree_.find(n.id)) continue;
+        const PixelRect before = client_rect_of(tree_, n.id);
+        const PixelRect after = client_rect_of(next, n.id);
+        if (before == after) continue;
+        sd_bus_emit_signal(bus, path_of(n.id).c_str(), "org.a11y.atspi.Event.Object",
+                           "BoundsChanged", "siiva{sv}", "", 0, 0, "(iiii)", after.x, after.y,
+                           after.width, after.height, 0);
+    }
+}
+
+}  // namespace freedesktop

@@ -1,0 +1,85 @@
+#include "freedesktop/dbus_connection.hpp"
+
+#include <chrono>
+#include <cstdint>
+
+#include "runner/limits.hpp"
+
+namespace freedesktop {
+
+namespace {
+
+// A peer that does not answer must not hold anything up for long: calls that the loop makes
+// asynchronously time out after this, and the few blocking ones never wait longer.
+constexpr std::uint64_t call_timeout_usec = 500'000;
+
+}  // namespace
+
+std::unique_ptr<DbusConnection> DbusConnection::open_session() {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0 || !bus) return nullptr;
+    sd_bus_set_method_call_timeout(bus, call_timeout_usec);
+    return std::unique_ptr<DbusConnection>(new DbusConnection(bus));
+}
+
+std::unique_ptr<DbusConnection> DbusConnection::open_address(const std::string& address) {
+    sd_bus* bus = nullptr;
+    if (sd_bus_new(&bus) < 0) return nullptr;
+    // Trusted: otherwise sd-bus checks every caller's privileges with a blocking query of the
+    // bus daemon before each method call, and our objects hold nothing that needs guarding.
+    if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
+        sd_bus_set_trusted(bus, 1) < 0 || sd_bus_start(bus) < 0) {
+        sd_bus_unref(bus);
+        return nullptr;
+    }
+    sd_bus_set_method_call_timeout(bus, call_timeout_usec);
+    return std::unique_ptr<DbusConnection>(new DbusConnection(bus));
+}
+
+DbusConnection::~DbusConnection() {
+    close();
+}
+
+void DbusConnection::close() {
+    if (!bus_) return;
+    // No flush: a peer that stopped reading must not hold the program up, not even at exit.
+    sd_bus_close_unref(bus_);
+    bus_ = nullptr;
+}
+
+bool DbusConnection::ready() const {
+    return bus_ && sd_bus_is_ready(bus_) > 0;
+}
+
+int DbusConnection::fd() const {
+    return bus_ ? sd_bus_get_fd(bus_) : -1;
+}
+
+short DbusConnection::events() const {
+    if (!bus_) return 0;
+    const int e = sd_bus_get_events(bus_);
+    return e > 0 ? static_cast<short>(e) : 0;
+}
+
+std::optional<runner::Clock::time_point> DbusConnection::wake_time() const {
+    if (backlog_) return runner::Clock::now();
+    std::uint64_t usec = 0;
+    if (!bus_ || sd_bus_get_timeout(bus_, &usec) < 0 || usec == UINT64_MAX) return std::nullopt;
+    // sd-bus counts on CLOCK_MONOTONIC, which is what steady_clock reads on Linux.
+    return runner::Clock::time_point(std::chrono::microseconds(usec));
+}
+
+void DbusConnection::process(runner::Clock::time_point deadline) {
+    if (!bus_) return;
+    int r = 0;
+    for (int taken = 0; taken < runner::limits::max_drain_events; ++taken) {
+        r = sd_bus_process(bus_, nullptr);
+        if (r <= 0 || runner::Clock::now() >= deadline) break;
+    }
+    // Cut short, sd-bus may hold whole messages already read from the socket, which poll()
+    // cannot see: the loop comes back at once.
+    backlog_ = r > 0;
+    if (r < 0) close();  // the bus went away: drop it, never block or crash on it
+}
+
+}  // namespace freedesktop

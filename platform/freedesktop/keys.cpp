@@ -1,0 +1,48 @@
+#include "freedesktop/keys.hpp"
+
+namespace freedesktop {
+
+toolkit::Key key_from_keysym(xkb_keysym_t keysym) {
+    // Through the character, so that the keypad's "+", "-", "0" and "=" count like the main row.
+    switch (xkb_keysym_to_utf32(keysym)) {
+        case U'+':
+            return toolkit::Key::plus;
+        case U'=':
+            return toolkit::Key::equals;
+        case U'-':
+            return toolkit::Key::minus;
+        case U'0':
+            return toolkit::Key::digit0;
+        default:
+            return toolkit::Key::other;
+    }
+}
+
+toolkit::PhysicalKey physical_key_from_name(std::string_view name) {
+    if (name == "AE12") return toolkit::PhysicalKey::equal;
+    if (name == "AE11") return toolkit::PhysicalKey::minus;
+    if (name == "AE10") return toolkit::PhysicalKey::digit0;
+    if (name == "KP0") return toolkit::PhysicalKey::numpad0;
+    if (name == "KPAD") return toolkit::PhysicalKey::numpad_add;
+    if (name == "KPSU") return toolkit::PhysicalKey::numpad_subtract;
+    return toolkit::PhysicalKey::other;
+}
+
+toolkit::KeyEvent translate_key(xkb_state* state, xkb_keycode_t keycode, bool pressed,
+                                bool repeat) {
+    toolkit::KeyEvent e;
+    e.key = key_from_keysym(xkb_state_key_get_one_sym(state, keycode));
+    const char* name = xkb_keymap_key_get_name(xkb_state_get_keymap(state), keycode);
+    e.physical = name ? physical_key_from_name(name) : toolkit::PhysicalKey::other;
+    const auto active = [state](const char* mod) {
+        return xkb_state_mod_name_is_active(state, mod, XKB_STATE_MODS_EFFECTIVE) > 0;
+    };
+    e.modifiers.ctrl = active(XKB_MOD_NAME_CTRL);
+    e.modifiers.shift = active(XKB_MOD_NAME_SHIFT);
+    e.modifiers.alt = active(XKB_MOD_NAME_ALT);
+    e.pressed = pressed;
+    e.repeat = pressed && repeat;
+    return e;
+}
+
+}  // namespace freedesktop

@@ -1,0 +1,22 @@
+#pragma once
+// Key events for the toolkit from xkbcommon: the character that the active layout gives the key
+// in the current modifier state first, and where the key sits on a US keyboard as the fallback.
+#include <xkbcommon/xkbcommon.h>
+
+#include <string_view>
+
+#include "toolkit/input.hpp"
+
+namespace freedesktop {
+
+// The key by the character its keysym types; `other` for every character the toolkit ignores.
+toolkit::Key key_from_keysym(xkb_keysym_t keysym);
+
+// The key by its XKB position name (AE12 is the "=" key of a US layout, KPAD the keypad's plus).
+toolkit::PhysicalKey physical_key_from_name(std::string_view name);
+
+// A press or release of `keycode` under `state` (whose modifiers and group must already be those
+// of the event). `repeat` marks an auto-repeated press.
+toolkit::KeyEvent translate_key(xkb_state* state, xkb_keycode_t keycode, bool pressed, bool repeat);
+
+}  // namespace freedesktop

@@ -1,0 +1,199 @@
+// The real window and OpenGL layer, driven with a recording event handler.
+#include "win32/win32_window.hpp"
+#include "quiet_event_handler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "win32/gl_surface.hpp"
+#include "win32/win32_layer.hpp"
+
+namespace win32 {
+namespace {
+
+struct Recorder : runner::testing::QuietEventHandler {
+    std::vector<runner::PixelSize> sizes;
+    std::vector<toolkit::KeyEvent> keys;
+    std::vector<bool> focus;
+    std::vector<toolkit::RepaintRequest> repaints;
+    int closes = 0, destroys = 0, paints = 0;
+
+    void redraw_requested() override { ++paints; }
+    void resized(runner::PixelSize s) override { sizes.push_back(s); }
+    void close_requested() override { ++closes; }
+    void destroyed() override { ++destroys; }
+    void focus_changed(bool f) override { focus.push_back(f); }
+    void key(const toolkit::KeyEvent& k) override { keys.push_back(k); }
+    void repaint_requested(const toolkit::RepaintRequest& r) override { repaints.push_back(r); }
+};
+
+runner::WindowAttributes velomire_attributes() {
+    runner::WindowAttributes a;
+    a.title = "Velomire";
+    return a;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto l = Win32Layer::instance();
+        ASSERT_TRUE(l) << l.error().details;
+        loop = *l;
+        auto w = Win32Window::create(velomire_attributes(), recorder);
+        ASSERT_TRUE(w) << w.error().details;
+        window = std::move(*w);
+        loop->pump();
+    }
+
+    Recorder recorder;
+    Win32Layer* loop = nullptr;
+    std::unique_ptr<Win32Window> window;
+};
+
+TEST_F(WindowTest, IsCreatedHiddenWithAnExactClientAreaTitleAndCurrentContext) {
+    HWND hwnd = window->hwnd();
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right - client.left, 800);
+    EXPECT_EQ(client.bottom - client.top, 600);
+    const runner::WindowInfo info = window->info();
+    EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600}));
+    EXPECT_DOUBLE_EQ(info.scale_factor, window->dpi() / 96.0);
+
+    wchar_t title[64] = {};
+    GetWindowTextW(hwnd, title, 64);
+    EXPECT_STREQ(title, L"Velomire");
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+
+    // Both kinds of GL entry point resolve: a 1.1 export and a later one.
+    const runner::GlContext gl = window->gl_context();
+    EXPECT_NE(gl.proc_address("glClear"), nullptr);
+    EXPECT_NE(gl.proc_address("glCreateShader"), nullptr);
+    EXPECT_EQ(gl.proc_address("glNoSuchFunction"), nullptr);
+    EXPECT_TRUE(window->make_current());
+    EXPECT_TRUE(window->present());
+}
+
+TEST_F(WindowTest, CloseIsAskedNotDoneAndResizesArePassedOnWithTheRealSize) {
+    HWND hwnd = window->hwnd();
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(recorder.closes, 1);
+    EXPECT_TRUE(IsWindow(hwnd));
+
+    recorder.sizes.clear();
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left - 160,
+                 outer.bottom - outer.top - 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    loop->pump();
+    ASSERT_FALSE(recorder.sizes.empty());
+    EXPECT_EQ(recorder.sizes.back(), (runner::PixelSize{640, 480}));
+    EXPECT_EQ(window->info().client_size, (runner::PixelSize{640, 480}));
+}
+
+// WM_SIZE may come from anyone, sent or posted, saying anything: the size and the minimised and
+// maximised states are the window's own.
+TEST_F(WindowTest, AForgedSizeMessageChangesNothing) {
+    HWND hwnd = window->hwnd();
+    const struct {
+        WPARAM kind;
+        LPARAM size;
+    } lies[] = {{SIZE_RESTORED, MAKELPARAM(65535, 65535)},
+                {SIZE_MINIMIZED, MAKELPARAM(0, 0)},
+                {SIZE_MAXIMIZED, MAKELPARAM(1, 1)},
+                {0xFFFF, LPARAM{-1}}};
+    for (bool post : {true, false}) {
+        for (const auto& lie : lies) {
+            recorder.sizes.clear();
+            if (post)
+                ASSERT_TRUE(PostMessageW(hwnd, WM_SIZE, lie.kind, lie.size));
+            else
+                SendMessageW(hwnd, WM_SIZE, lie.kind, lie.size);
+            loop->pump();
+            const runner::WindowInfo info = window->info();
+            EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600})) << post << lie.kind;
+            EXPECT_FALSE(info.minimized) << post << lie.kind;
+            EXPECT_FALSE(info.maximized) << post << lie.kind;
+            for (const runner::PixelSize& s : recorder.sizes)
+                EXPECT_EQ(s, (runner::PixelSize{800, 600})) << post << lie.kind;
+        }
+    }
+}
+
+TEST_F(WindowTest, CtrlEqualsArrivesAsAKeyWithCtrlHeld) {
+    // Ctrl+"=" produces no WM_CHAR: the key must come from WM_KEYDOWN and the key state.
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    BYTE with_ctrl[256];
+    std::copy(std::begin(state), std::end(state), with_ctrl);
+    with_ctrl[VK_CONTROL] = with_ctrl[VK_LCONTROL] = 0x80;
+    SetKeyboardState(with_ctrl);
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_OEM_PLUS, 1);
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_SUBTRACT, 1);
+    SetKeyboardState(state);
+
+    ASSERT_EQ(recorder.keys.size(), 2u);
+    EXPECT_EQ(recorder.keys[0].physical, toolkit::PhysicalKey::equal);
+    EXPECT_TRUE(recorder.keys[0].modifiers.ctrl);
+    EXPECT_TRUE(recorder.keys[0].pressed);
+    EXPECT_EQ(recorder.keys[1].physical, toolkit::PhysicalKey::numpad_subtract);
+    EXPECT_EQ(recorder.keys[1].key, toolkit::Key::minus);
+}
+
+TEST_F(WindowTest, IconIsSetFromPngBytesAndRefusedForGarbage) {
+    const std::uint8_t garbage[] = {1, 2, 3, 4};
+    EXPECT_FALSE(window->set_icon(runner::IconKind::big, garbage));
+    EXPECT_EQ(SendMessageW(window->hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+}
+
+TEST(Win32Layer, RepaintRequestsFromAnotherThreadArriveOnTheLoopThread) {
+    auto l = Win32Layer::instance();
+    ASSERT_TRUE(l);
+    struct Stop final : Recorder {
+        bool done = false;
+        std::optional<runner::Clock::time_point> about_to_wait() override {
+            done = !repaints.empty();
+            return {};
+        }
+        bool exit_requested() const override { return done; }
+    } stop;
+    std::thread sender([&] {
+        Sleep(50);
+        (*l)->post_repaint({0.25, 7});
+    });
+    ASSERT_TRUE((*l)->run(stop));
+    sender.join();
+    ASSERT_EQ(stop.repaints.size(), 1u);
+    EXPECT_EQ(stop.repaints[0].delay, 0.25);
+    EXPECT_EQ(stop.repaints[0].frame_nr, 7u);
+}
+
+TEST(Win32Layer, RefusesToBeCreatedOffTheMainThread) {
+    common::Result<Win32Layer*, runner::Error> result = common::Unexpected{runner::Error{}};
+    std::thread other([&] { result = Win32Layer::instance(); });
+    other.join();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, runner::ErrorKind::event_loop);
+}
+
+TEST(GlLibrary, MissingReplacementLibraryIsANoConfigurationError) {
+    SetEnvironmentVariableW(opengl_library_variable, L"C:\\no\\such\\gl.dll");
+    Recorder recorder;
+    auto w = Win32Window::create(velomire_attributes(), recorder);
+    SetEnvironmentVariableW(opengl_library_variable, nullptr);
+    ASSERT_FALSE(w);
+    EXPECT_EQ(w.error().kind, runner::ErrorKind::no_gl_configuration);
+    EXPECT_NE(w.error().details.find("LoadLibraryW"), std::string::npos) << w.error().details;
+    EXPECT_NE(w.error().details.find("depth 0"), std::string::npos) << w.error().details;
+    // No window of ours is left, visible or not.
+    EXPECT_EQ(FindWindowW(L"VelomireWindow", nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace win32

@@ -1,0 +1,329 @@
+#include "win32/win32_window.hpp"
+
+#include <string>
+#include <vector>
+
+#include "runner/limits.hpp"
+#include "win32/dpi.hpp"
+#include "win32/keys.hpp"
+#include "win32/queued_dpi_change.hpp"
+#include "win32/refresh_rate.hpp"
+#include "win32/text.hpp"
+#include "win32/theme.hpp"
+#include "win32/window_frame.hpp"
+
+namespace win32 {
+
+namespace {
+
+constexpr const wchar_t* class_name = L"VelomireWindow";
+constexpr runner::PixelSize default_client_size{800, 600};
+
+// Registered once per process; the class lives as long as the process.
+bool register_class(HINSTANCE instance, WNDPROC procedure) {
+    static const bool registered = [instance, procedure] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        // OpenGL needs the window to keep one device context for its whole life.
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = procedure;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.lpszClassName = class_name;
+        return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    return registered;
+}
+
+DWORD style_for(const runner::WindowAttributes& a) {
+    DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (a.decorations) {
+        style |= WS_OVERLAPPEDWINDOW;
+        if (!a.resizable) style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
+    } else {
+        style |= WS_POPUP;
+    }
+    return style;
+}
+
+runner::Error window_error(const std::string& why) {
+    return {runner::ErrorKind::no_gl_configuration, "creating the window: " + why};
+}
+
+void* gl_loader(const char* name, void* user) {
+    return static_cast<const GlSurface*>(user)->proc_address(name);
+}
+
+// Makes the client area exactly `want`: the frame's size depends on the window's DPI, which is
+// only known once the window exists.
+void fit_client(HWND hwnd, runner::PixelSize want, DWORD style, DWORD ex_style, UINT dpi) {
+    const SIZE outer = outer_size_for_client(static_cast<int>(want.width),
+                                             static_cast<int>(want.height), style, ex_style, dpi);
+    constexpr UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.cx, outer.cy, flags);
+    // Correct once by what is still missing, e.g. where the frame is not what the system said.
+    RECT client{}, window{};
+    GetClientRect(hwnd, &client);
+    GetWindowRect(hwnd, &window);
+    const LONG dx = static_cast<LONG>(want.width) - (client.right - client.left);
+    const LONG dy = static_cast<LONG>(want.height) - (client.bottom - client.top);
+    if (dx != 0 || dy != 0)
+        SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left + dx,
+                     window.bottom - window.top + dy, flags);
+}
+
+}  // namespace
+
+common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
+    const runner::WindowAttributes& a, runner::EventHandler& handler) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!register_class(instance, &Win32Window::window_proc))
+        return common::Unexpected{window_error(last_error_text("RegisterClassExW"))};
+
+    std::unique_ptr<Win32Window> w(new Win32Window(handler));
+    const DWORD style = style_for(a);
+    const DWORD ex_style = WS_EX_APPWINDOW;
+    const runner::PixelSize size = a.inner_size.value_or(default_client_size);
+    const SIZE outer = outer_size_for_client(static_cast<int>(size.width),
+                                             static_cast<int>(size.height), style, ex_style, 96);
+    const std::wstring title = wide_from_utf8(a.title);
+    // Created hidden: the runner shows it once the first frame is drawn.
+    HWND hwnd =
+        CreateWindowExW(ex_style, class_name, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        outer.cx, outer.cy, nullptr, nullptr, instance, w.get());
+    if (!hwnd) return common::Unexpected{window_error(last_error_text("CreateWindowExW"))};
+    w->hwnd_.reset(hwnd);
+    fit_client(hwnd, size, style, ex_style, w->dpi_);
+    w->read_client_state(hwnd);
+    if (a.drag_and_drop) DragAcceptFiles(hwnd, TRUE);
+    w->theme_.start(hwnd);
+
+    w->dc_ = WindowDc(hwnd);
+    if (!w->dc_) return common::Unexpected{window_error(last_error_text("GetDC"))};
+    auto gl = create_gl_surface(hwnd, w->dc_.get(), a.gl);
+    if (!gl) return common::Unexpected{std::move(gl.error())};
+    w->gl_ = std::move(*gl);
+    return w;
+}
+
+Win32Window::~Win32Window() {
+    // Providers handed to assistive clients are released while the window still exists.
+    uia_bridge_.detach();
+    // From here on the procedure must not reach this half-destroyed object.
+    if (HWND hwnd = hwnd_.get()) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    gl_.reset();
+    dc_.reset();
+    hwnd_.reset();
+}
+
+LRESULT CALLBACK Win32Window::window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lparam);
+        auto* self = static_cast<Win32Window*>(cs->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->dpi_ = window_dpi(hwnd);
+        enable_non_client_dpi_scaling(hwnd);
+        return DefWindowProcW(hwnd, msg, wparam, lparam);
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wparam, lparam);
+    return self->handle(hwnd, msg, wparam, lparam);
+}
+
+LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    // The accessibility bridge watches focus and the window's end, and takes its own messages.
+    if (uia_bridge_.on_message(msg, wparam, lparam)) return 0;
+    switch (msg) {
+        case WM_PAINT:
+            // The frame covers the whole client area, so validating all of it is all that
+            // BeginPaint/EndPaint would add, at twice the cost; the internal-paint request was
+            // consumed when this message was retrieved.
+            ValidateRect(hwnd, nullptr);
+            if (gl_) handler_.redraw_requested();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // every frame covers the whole client area
+        case WM_SIZE:
+            // Anyone may post WM_SIZE with any size and state, so its parameters are not read:
+            // it only says when to ask the window itself.
+            read_client_state(hwnd);
+            if (gl_) handler_.resized(client_size_);
+            return 0;
+        case WM_CLOSE:
+            // The window stays: the runner closes it after one more frame.
+            handler_.close_requested();
+            return 0;
+        case WM_DESTROY:
+            handler_.destroyed();
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            focused_ = msg == WM_SETFOCUS;
+            handler_.focus_changed(focused_);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            handler_.key(key_event_from_message(msg, wparam, lparam));
+            return 0;
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            handler_.key(key_event_from_message(msg, wparam, lparam));
+            break;  // DefWindowProc still turns Alt+F4 into SC_CLOSE
+        case WM_DROPFILES:
+            on_drop_files(reinterpret_cast<HDROP>(wparam));
+            return 0;
+        case WM_GETOBJECT: {
+            LRESULT result = 0;
+            if (uia_bridge_.on_get_object(wparam, lparam, result)) return result;
+            break;
+        }
+        case WM_SETTINGCHANGE: {
+            if (theme_.settings_changed(hwnd)) handler_.window_info_changed();
+            break;
+        }
+        case WM_DPICHANGED:
+            // Handled in win32_window_dpi.cpp. The system sends it on this thread, with the
+            // rectangle it suggests in lParam (a null one suggests nothing). From another thread it
+            // may come from another process, whose pointer means nothing here (Wine passes it on as
+            // it is): then, as when posted, the DPI is asked of the system and nothing is read.
+            if (!queued_dpi_changes_renamed() || InSendMessageEx(nullptr) != ISMEX_NOSEND)
+                on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
+            else
+                on_dpi_changed(hwnd, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+            return 0;
+        case queued_dpi_change_message:
+            on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
+            return 0;
+        case WM_MOVE:
+            monitor_check_ = true;  // perhaps onto another monitor
+            break;
+        case WM_DISPLAYCHANGE:
+            monitor_check_ = rate_stale_ = true;
+            break;
+        case WM_SYSCOMMAND: {
+            // The system's move, size and menu loops run in here, reading the queue themselves.
+            const ForeignLoopScope foreign_loop;
+            return DefWindowProcW(hwnd, msg, wparam, lparam);
+        }
+        case WM_ENTERSIZEMOVE:
+        case WM_EXITSIZEMOVE:
+            moving_or_sizing_ = msg == WM_ENTERSIZEMOVE;
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+void Win32Window::read_client_state(HWND hwnd) {
+    // Kept here so that reading the window's state each frame costs no system call.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    client_size_ =
+        runner::limits::client_size(client.right - client.left, client.bottom - client.top);
+    minimized_ = IsIconic(hwnd) != FALSE;
+    maximized_ = IsZoomed(hwnd) != FALSE;
+}
+
+void Win32Window::on_drop_files(HDROP drop) {
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    std::vector<std::string> paths;
+    paths.reserve(count);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length, L'\0');
+        DragQueryFileW(drop, i, path.data(), length + 1);
+        paths.push_back(utf8_from_wide(path));
+    }
+    DragFinish(drop);
+    handler_.files_dropped(std::move(paths));
+}
+
+double Win32Window::refresh_rate() const {
+    if (monitor_check_) {
+        monitor_check_ = false;
+        HMONITOR monitor = MonitorFromWindow(hwnd_.get(), MONITOR_DEFAULTTONEAREST);
+        if (monitor != rate_monitor_) {
+            rate_monitor_ = monitor;
+            rate_stale_ = true;
+        }
+    }
+    if (rate_stale_) {
+        rate_stale_ = false;
+        refresh_rate_ = monitor_refresh_rate(rate_monitor_);
+    }
+    return refresh_rate_;
+}
+
+runner::WindowInfo Win32Window::info() const {
+    runner::WindowInfo i;
+    i.client_size = client_size_;
+    i.scale_factor = static_cast<double>(dpi_) / 96.0;
+    i.minimized = minimized_;
+    i.maximized = maximized_;
+    i.focused = focused_;
+    i.system_theme = theme_.system_theme();
+    return i;
+}
+
+runner::NativeHandles Win32Window::native_handles() const {
+    return {hwnd_.get(), GetModuleHandleW(nullptr)};
+}
+
+runner::GlContext Win32Window::gl_context() const {
+    return {&gl_loader, gl_.get()};
+}
+
+void Win32Window::show_and_activate() {
+    ShowWindow(hwnd_.get(), SW_SHOWNORMAL);
+}
+
+common::Result<void, std::string> Win32Window::make_current() {
+    return gl_->make_current();
+}
+
+common::Result<void, runner::Error> Win32Window::present() {
+    if (auto swapped = gl_->swap_buffers(); !swapped)
+        return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
+    return {};
+}
+
+// WGL and EGL window surfaces follow the window's size by themselves.
+void Win32Window::resize_surface(runner::PixelSize) {}
+
+void Win32Window::request_paint() {
+    RedrawWindow(hwnd_.get(), nullptr, nullptr, RDW_INTERNALPAINT);
+}
+
+bool Win32Window::thread_has_active_window() const {
+    return GetActiveWindow() != nullptr;
+}
+
+runner::IconSizes Win32Window::icon_sizes() const {
+    return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CXSMICON)};
+}
+
+bool Win32Window::set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) {
+    const bool big = kind == runner::IconKind::big;
+    const int side = big ? GetSystemMetrics(SM_CXICON) : GetSystemMetrics(SM_CXSMICON);
+    // 0x00030000: the icon format version that CreateIconFromResourceEx expects.
+    UniqueIcon icon(CreateIconFromResourceEx(const_cast<PBYTE>(png.data()),
+                                             static_cast<DWORD>(png.size()), TRUE, 0x00030000, side,
+                                             side, LR_DEFAULTCOLOR));
+    if (!icon) return false;
+    SendMessageW(hwnd_.get(), WM_SETICON, big ? ICON_BIG : ICON_SMALL,
+                 reinterpret_cast<LPARAM>(icon.get()));
+    // The window now shows the new icon; the one it replaced can go.
+    (big ? big_icon_ : small_icon_) = std::move(icon);
+    return true;
+}
+
+void Win32Window::attach_access_bridge() {
+    uia_bridge_.attach(hwnd_.get(), handler_);
+}
+
+void Win32Window::update_access_tree(const toolkit::AccessTree* tree) {
+    uia_bridge_.update(tree);
+}
+
+}  // namespace win32

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include "freedesktop/uri_list.hpp"
 #include "runner/limits.hpp"
 #include "wayland/wayland_layer.hpp"
-#include "freedesktop/uri_list.hpp"
 
 namespace wayland {
 

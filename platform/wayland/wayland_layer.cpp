@@ -11,6 +11,9 @@
 #include <thread>
 #include <utility>
 
+#include "freedesktop/atspi_bridge.hpp"
+#include "freedesktop/dbus_connection.hpp"
+#include "freedesktop/desktop_bus.hpp"
 #include "wayland/drop_target.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
@@ -22,6 +25,9 @@
 namespace wayland {
 
 namespace {
+
+// How long set-up waits for a running portal's first answer (DesktopBus::wait_for_portal).
+constexpr std::chrono::milliseconds portal_patience{100};
 
 void on_ping(void*, xdg_wm_base* wm_base, std::uint32_t serial) {
     xdg_wm_base_pong(wm_base, serial);
@@ -98,6 +104,7 @@ WaylandLayer::WaylandLayer(wl_display* display, std::string app_name)
 
 WaylandLayer::~WaylandLayer() {
     wake_.close_for_posting();
+    bus_.reset();
     drop_.reset();
     seat_.reset();
     if (data_device_manager_) wl_data_device_manager_destroy(data_device_manager_);
@@ -180,9 +187,32 @@ void WaylandLayer::window_destroyed(const WaylandWindow* window) {
     if (window_ == window) window_ = nullptr;
 }
 
+std::optional<toolkit::Theme> WaylandLayer::system_theme() const {
+    return bus_ ? bus_->theme() : std::nullopt;
+}
+
+freedesktop::DbusConnection* WaylandLayer::session_bus() const {
+    return bus_ ? bus_->session() : nullptr;
+}
+
+template <class F>
+void WaylandLayer::for_each_bus(F&& f) const {
+    if (freedesktop::DbusConnection* session = session_bus()) f(*session);
+    if (window_ && window_->bridge()) {
+        if (freedesktop::DbusConnection* a11y = window_->bridge()->connection();
+            a11y && a11y->open())
+            f(*a11y);
+    }
+}
+
 common::Result<std::unique_ptr<runner::Window>, runner::Error> WaylandLayer::create_window(
     const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
     handler_ = &handler;
+    // The system theme, for the input state of the first frame, and live after it.
+    bus_ = std::make_unique<freedesktop::DesktopBus>([this](std::optional<toolkit::Theme>) {
+        if (window_ && handler_) handler_->window_info_changed();
+    });
+    bus_->wait_for_portal(portal_patience);
     auto window = WaylandWindow::create(*this, attributes);
     if (!window) return common::Unexpected{std::move(window.error())};
     window_ = window->get();
@@ -207,10 +237,16 @@ bool WaylandLayer::read_and_dispatch(int timeout_ms) {
         wl_display_cancel_read(display_);
         return false;
     }
-    pollfd fds[3] = {{wl_display_get_fd(display_), POLLIN, 0},
+    pollfd fds[5] = {{wl_display_get_fd(display_), POLLIN, 0},
                      {wake_.read_fd(), POLLIN, 0},
-                     {drop_ ? drop_->read_fd() : -1, POLLIN, 0}};  // -1 is skipped
-    if (poll(fds, 3, timeout_ms) > 0 && fds[0].revents != 0) {
+                     {drop_ ? drop_->read_fd() : -1, POLLIN, 0},  // -1 is skipped
+                     {-1, 0, 0},
+                     {-1, 0, 0}};
+    nfds_t n = 3;
+    for_each_bus([&](freedesktop::DbusConnection& bus) {
+        if (n < 5) fds[n++] = pollfd{bus.fd(), bus.events(), 0};
+    });
+    if (poll(fds, n, timeout_ms) > 0 && fds[0].revents != 0) {
         if (wl_display_read_events(display_) < 0) return false;
     } else {
         wl_display_cancel_read(display_);
@@ -257,6 +293,8 @@ common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& hand
         };
         if (seat_) earliest(own, seat_->next_repeat());
         if (drop_) earliest(own, drop_->deadline());
+        for_each_bus(
+            [&](const freedesktop::DbusConnection& bus) { earliest(own, bus.wake_time()); });
         if (paint_wanted_) {
             // A frame is due: drawn at once where the compositor has asked for one; otherwise the
             // loop sleeps until its frame callback (or other input) arrives. A hidden window gets
@@ -272,6 +310,10 @@ common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& hand
         wake_.drain([&handler](const toolkit::RepaintRequest& r) { handler.repaint_requested(r); });
         if (seat_) seat_->repeat_keys(now());
         if (drop_) drop_->pump(now());
+        // Within one slice, so that a peer that sends faster than we read cannot stop frames.
+        const runner::Clock::time_point deadline = now() + runner::limits::max_drain_time;
+        if (freedesktop::DbusConnection* session = session_bus()) session->process(deadline);
+        if (window_ && window_->bridge()) window_->bridge()->process(deadline);
     }
     wake_.close_for_posting();
     handler.loop_exiting();

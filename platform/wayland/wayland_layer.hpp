@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "runner/window_layer.hpp"
 #include "freedesktop/wake_pipe.hpp"
+#include "runner/window_layer.hpp"
 
 struct wl_display;
 struct wl_registry;
@@ -26,6 +26,11 @@ struct xdg_wm_base;
 struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
 struct zxdg_decoration_manager_v1;
+
+namespace freedesktop {
+class DbusConnection;
+class DesktopBus;
+}  // namespace freedesktop
 
 namespace wayland {
 
@@ -77,6 +82,9 @@ class WaylandLayer final : public runner::WindowLayer {
     runner::EventHandler* handler() const { return handler_; }
     WaylandWindow* window() const { return window_; }
     const std::string& app_name() const { return app_name_; }
+    std::optional<toolkit::Theme> system_theme() const;
+    // The session bus, while there is one.
+    freedesktop::DbusConnection* session_bus() const;
     void request_paint() { paint_wanted_ = true; }
     // A close request: drawn even while the compositor does not ask for frames (a hidden window).
     void request_urgent_paint() { paint_wanted_ = urgent_paint_ = true; }
@@ -96,6 +104,9 @@ class WaylandLayer final : public runner::WindowLayer {
     // `timeout_ms` (-1: until something arrives), reads what came (one socket buffer at most)
     // and dispatches it. False once the connection has failed.
     bool read_and_dispatch(int timeout_ms);
+    // The D-Bus connections (session, accessibility) the loop also serves.
+    template <class F>
+    void for_each_bus(F&& f) const;
     int timeout_until(std::optional<runner::Clock::time_point> until) const;
     bool may_paint() const;
 
@@ -112,6 +123,7 @@ class WaylandLayer final : public runner::WindowLayer {
     std::vector<std::unique_ptr<Output>> outputs_;
     std::unique_ptr<Seat> seat_;
     std::unique_ptr<DropTarget> drop_;  // on the seat, where the compositor offers drops
+    std::unique_ptr<freedesktop::DesktopBus> bus_;  // the session bus and the settings portal
     freedesktop::WakePipe wake_;
     runner::EventHandler* handler_ = nullptr;
     WaylandWindow* window_ = nullptr;  // owned by the runner

@@ -53,6 +53,7 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     WaylandLayer& layer, const runner::WindowAttributes& attributes) {
     auto window = std::unique_ptr<WaylandWindow>(new WaylandWindow(layer));
     WaylandWindow& w = *window;
+    w.title_ = attributes.title;
     const auto no_window = [](std::string details) {
         return common::Unexpected{
             runner::Error{runner::ErrorKind::no_gl_configuration, std::move(details)}};
@@ -125,6 +126,7 @@ void WaylandWindow::make_toplevel(const runner::WindowAttributes& attributes) {
 
 WaylandWindow::~WaylandWindow() {
     layer_.window_destroyed(this);
+    bridge_.reset();
     gl_.reset();  // surface and context before the window
     if (frame_) wl_callback_destroy(frame_);
     decor_.reset();
@@ -143,6 +145,7 @@ runner::WindowInfo WaylandWindow::info() const {
     info.scale_factor = scale_.factor();
     info.maximized = maximized_;
     info.focused = focused_;
+    info.system_theme = layer_.system_theme();
     return info;
 }
 
@@ -213,6 +216,22 @@ double WaylandWindow::refresh_rate() const {
 // gives it.
 bool WaylandWindow::set_icon(runner::IconKind, std::span<const std::uint8_t>) {
     return false;
+}
+
+void WaylandWindow::attach_access_bridge() {
+    // Wayland publishes no accessibility bus of its own: the environment or the session bus.
+    if (!bridge_) {
+        bridge_ = std::make_unique<freedesktop::AtspiBridge>(*this, layer_.app_name(),
+                                                             std::string(), layer_.session_bus());
+    }
+}
+
+void WaylandWindow::update_access_tree(const toolkit::AccessTree* tree) {
+    if (bridge_) bridge_->update(tree);
+}
+
+runner::EventHandler* WaylandWindow::event_handler() const {
+    return layer_.handler();
 }
 
 void WaylandWindow::outputs_changed() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "freedesktop/atspi_bridge.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/decor_frame.hpp"
 #include "wayland/egl_surface.hpp"
@@ -27,7 +28,9 @@ namespace wayland {
 
 class WaylandLayer;
 
-class WaylandWindow final : public runner::Window, private DecorFrame::Events {
+class WaylandWindow final : public runner::Window,
+                            public freedesktop::AtspiHost,
+                            private DecorFrame::Events {
   public:
     // The window with its role, configured once by the compositor, and its context current on
     // its surface. Nothing is shown: no buffer is attached before the first present.
@@ -48,8 +51,18 @@ class WaylandWindow final : public runner::Window, private DecorFrame::Events {
     bool thread_has_active_window() const override { return shown_; }
     runner::IconSizes icon_sizes() const override { return {}; }
     bool set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) override;
-    void attach_access_bridge() override {}
-    void update_access_tree(const toolkit::AccessTree*) override {}
+    void attach_access_bridge() override;
+    void update_access_tree(const toolkit::AccessTree* tree) override;
+
+    // freedesktop::AtspiHost. Wayland tells a client nothing of where its window is: extents
+    // are relative to the window.
+    std::string window_title() const override { return title_; }
+    runner::WindowInfo window_info() const override { return info(); }
+    std::optional<freedesktop::ScreenPoint> client_origin_on_screen() const override {
+        return std::nullopt;
+    }
+    runner::EventHandler* event_handler() const override;
+    freedesktop::AtspiBridge* bridge() const { return bridge_.get(); }
 
     wl_surface* surface() const { return surface_; }
     // The integer scale the pointer's cursor is drawn at over the window.
@@ -90,6 +103,8 @@ class WaylandWindow final : public runner::Window, private DecorFrame::Events {
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     wp_viewport* viewport_ = nullptr;
     wp_fractional_scale_v1* fractional_ = nullptr;
+    std::string title_;  // as set: Wayland cannot be asked for it
+    std::unique_ptr<freedesktop::AtspiBridge> bridge_;
     std::unique_ptr<DecorFrame> decor_;  // where libdecor makes the toplevel and its frame
     std::unique_ptr<EglSurface> gl_;
     wl_callback* frame_ = nullptr;

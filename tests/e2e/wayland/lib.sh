@@ -1,40 +1,8 @@
 # What the Wayland end-to-end tests share; sourced by each test, which runs inside session.sh
 # (sway, headless). The program under test is $VELOMIRE (set by ctest).
-set -u
-: "${VELOMIRE:?VELOMIRE must name the program under test}"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../checks.sh"
 screen="$here/../x11/screen.py"
-work=$(mktemp -d /tmp/velomire-e2e.XXXXXX)
-app_pid=
-app_env=()  # VAR=value settings for the program alone
-failures=0
-
-cleanup_app() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
-    app_pid=
-}
-trap 'cleanup_app; rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-check() {  # check "what" test-expression...
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
-finish() {
-    if [ "$failures" -gt 0 ]; then
-        echo "$failures check(s) failed" >&2
-        exit 1
-    fi
-    echo "all checks passed"
-}
 
 # The program's view in sway's tree: "name|app_id|shell|x,y WxH" (logical pixels).
 view() {
@@ -73,14 +41,7 @@ start_app() {
 # Closes the window as the compositor does (xdg_toplevel.close) and checks the outcome.
 close_app_expecting_success() {
     swaymsg -q "[pid=$app_pid] kill"
-    local status=0
-    timeout 10 tail --pid="$app_pid" -f /dev/null
-    wait "$app_pid" || status=$?
-    app_pid=
-    check "exit status 0 after closing (got $status)" [ "$status" -eq 0 ]
-    check "standard error stays empty" [ ! -s "$work/stderr" ]
-    [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr" >&2
-    return 0
+    expect_clean_exit
 }
 
 # A screenshot of the window's content (at output scale $1, default 1), summarised by screen.py:
@@ -90,7 +51,6 @@ summary() {
 }
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
 differ() { ! cmp -s "$1" "$2"; }
-near() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else 1)"; }
 
 # expect_arc_scale PIXELS_PER_POINT "what" [OUTPUT_SCALE]: the arc's outer edge settles (bounded
 # wait) at 49.5 points times PIXELS_PER_POINT from the centre, within a pixel.

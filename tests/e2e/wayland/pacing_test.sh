@@ -5,9 +5,6 @@
 . "$(dirname "$0")/lib.sh"
 . "$here/../x11/frames.sh"
 
-gaps() { "$here/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
-json() { /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-
 start_app_logging_frames
 sleep 4
 g=$(gaps 1.5)

@@ -208,6 +208,8 @@ void WaylandLayer::for_each_bus(F&& f) const {
 common::Result<std::unique_ptr<runner::Window>, runner::Error> WaylandLayer::create_window(
     const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
     handler_ = &handler;
+    // Drops are taken only where the settings allow them.
+    if (!attributes.drag_and_drop) drop_.reset();
     // The system theme, for the input state of the first frame, and live after it.
     bus_ = std::make_unique<freedesktop::DesktopBus>([this](std::optional<toolkit::Theme>) {
         if (window_ && handler_) handler_->window_info_changed();

@@ -130,7 +130,14 @@ void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t na
         return wl_registry_bind(registry, name, &i, std::min(version, most));
     };
     if (is(wl_compositor_interface) && !layer.compositor_ && version >= 4) {
-        layer.compositor_ = static_cast<wl_compositor*>(bind(wl_compositor_interface, 4));
+        // Version 6 brings the surface's preferred buffer scale, where libwayland knows it.
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+        constexpr std::uint32_t compositor_version = 6;
+#else
+        constexpr std::uint32_t compositor_version = 4;
+#endif
+        layer.compositor_ =
+            static_cast<wl_compositor*>(bind(wl_compositor_interface, compositor_version));
     } else if (is(xdg_wm_base_interface) && !layer.wm_base_) {
         layer.wm_base_ = static_cast<xdg_wm_base*>(bind(xdg_wm_base_interface, 2));
         xdg_wm_base_add_listener(layer.wm_base_, &wm_base_listener, nullptr);

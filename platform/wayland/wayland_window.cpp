@@ -33,7 +33,21 @@ WaylandWindow& window_of(void* data) {
 
 }  // namespace
 
-const wl_surface_listener surface_listener = {&WaylandWindow::on_enter, &WaylandWindow::on_leave};
+// Where libwayland knows wl_surface 6 (1.22 on), the compositor may name the buffer scale it
+// prefers itself; Debian 12's libwayland (1.21) does not, and the outputs' scales serve.
+wl_surface_listener make_surface_listener() {
+    wl_surface_listener listener{};
+    listener.enter = &WaylandWindow::on_enter;
+    listener.leave = &WaylandWindow::on_leave;
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+    listener.preferred_buffer_scale = [](void* data, wl_surface*, std::int32_t scale) {
+        static_cast<WaylandWindow*>(data)->preferred_buffer_scale(scale);
+    };
+    listener.preferred_buffer_transform = [](void*, wl_surface*, std::uint32_t) {};
+#endif
+    return listener;
+}
+const wl_surface_listener surface_listener = make_surface_listener();
 const wp_fractional_scale_v1_listener fractional_listener = {&WaylandWindow::on_preferred_scale};
 const xdg_surface_listener xdg_surface_listener_ = {&WaylandWindow::on_surface_configure};
 // Listeners grow with the protocol's versions; the events of versions above the one bound never
@@ -248,8 +262,14 @@ void WaylandWindow::rescale() {
     std::vector<std::int32_t> scales;
     for (wl_output* entered : entered_)
         if (const Output* output = layer_.output(entered)) scales.push_back(output->scale);
-    // Until the surface is on an output, the scale guessed at set-up stays.
-    scale.buffer_scale = entered_.empty() ? scale_.buffer_scale : buffer_scale(scales);
+    // The compositor's own preference where it says one; else, until the surface is on an
+    // output, the scale guessed at set-up stays.
+    if (preferred_buffer_scale_) {
+        const std::int32_t preferred[] = {preferred_buffer_scale_};
+        scale.buffer_scale = buffer_scale(preferred);
+    } else {
+        scale.buffer_scale = entered_.empty() ? scale_.buffer_scale : buffer_scale(scales);
+    }
     if (viewport_) scale.fractional = fractional_scale(preferred_120ths_);
     if (scale == scale_) return;
     scale_ = scale;
@@ -267,6 +287,11 @@ void WaylandWindow::rescale() {
         physical_ = physical;
         handler->resized(physical_);
     }
+}
+
+void WaylandWindow::preferred_buffer_scale(std::int32_t scale) {
+    preferred_buffer_scale_ = scale;
+    rescale();
 }
 
 void WaylandWindow::on_enter(void* data, wl_surface*, wl_output* output) {

@@ -73,6 +73,8 @@ class WaylandWindow final : public runner::Window,
     // size; the layer then tells the runner.
     void outputs_changed();
     void output_gone(wl_output* output);
+    // wl_surface.preferred_buffer_scale (wl_surface 6, where libwayland has it).
+    void preferred_buffer_scale(std::int32_t scale);
 
     // The listeners.
     static void on_enter(void* data, wl_surface* surface, wl_output* output);
@@ -110,7 +112,8 @@ class WaylandWindow final : public runner::Window,
     wl_callback* frame_ = nullptr;
 
     std::vector<wl_output*> entered_;
-    std::uint32_t preferred_120ths_ = 0;  // 0: no fractional scale sent
+    std::uint32_t preferred_120ths_ = 0;       // 0: no fractional scale sent
+    std::int32_t preferred_buffer_scale_ = 0;  // 0: none sent
     SurfaceScale scale_;
     runner::PixelSize logical_{800, 600};
     runner::PixelSize physical_{800, 600};

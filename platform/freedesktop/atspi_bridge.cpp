@@ -116,23 +116,21 @@ const char* AtspiBridge::unique_name() const {
 }
 
 void AtspiBridge::saw_request(sd_bus_message* message) {
-    if (state_ != State::inactive) return;
+    if (state_.mode() != runner::AccessBridgeState::Mode::inactive) return;
     // The registry's own handshake (setting our Id) is no client asking for the tree.
     const char* sender = sd_bus_message_get_sender(message);
     if (sender && !registry_.empty() && registry_ == sender) return;
     if (sd_bus_message_is_method_call(message, "org.freedesktop.DBus.Properties", "Set")) return;
     // Answered with the placeholder now; the runner hears of it once the bus has been dealt
     // with, so that no frame is drawn from inside a D-Bus callback.
-    state_ = State::placeholder;
-    tree_request_pending_ = true;
+    if (state_.client_asked()) tree_request_pending_ = true;
 }
 
 void AtspiBridge::update(const toolkit::AccessTree* tree) {
-    if (!tree || state_ == State::inactive) return;
-    if (state_ == State::active && *tree == tree_) return;  // unchanged: nothing to say
+    if (state_.tree_arrived(tree, tree_) == runner::AccessBridgeState::TreeNews::none) return;
+    // The first tree is announced against the placeholder's empty tree: every node is new.
     emit_changes(*tree);
     tree_ = *tree;
-    state_ = State::active;
 }
 
 std::optional<AtspiBridge::Target> AtspiBridge::resolve(const char* path) const {

@@ -19,6 +19,7 @@
 
 #include "freedesktop/atspi_geometry.hpp"
 #include "freedesktop/dbus_connection.hpp"
+#include "runner/access_bridge_state.hpp"
 #include "runner/window_layer.hpp"
 #include "toolkit/access.hpp"
 
@@ -40,8 +41,6 @@ class AtspiHost {
 
 class AtspiBridge {
   public:
-    enum class State : unsigned char { inactive, placeholder, active };
-
     // The bus is looked for as clients look for it: $AT_SPI_BUS_ADDRESS, then `address_hint`
     // (what the window system publishes, e.g. the X root window's AT_SPI_BUS; may be empty),
     // then org.a11y.Bus.GetAddress on `session` (may be null).
@@ -58,8 +57,6 @@ class AtspiBridge {
     // Handles what the bus has brought, until `deadline` at most; registers once the connection
     // is up.
     void process(runner::Clock::time_point deadline);
-
-    State state() const { return state_; }
 
     // For the D-Bus handlers (atspi_objects.cpp).
     struct Target {
@@ -94,7 +91,7 @@ class AtspiBridge {
 
     AtspiHost& host_;
     std::string app_name_;
-    State state_ = State::inactive;
+    runner::AccessBridgeState state_;
     toolkit::AccessTree tree_;  // the latest real tree; empty while inactive or placeholder
     std::unique_ptr<DbusConnection> bus_;
     sd_bus_slot* address_call_ = nullptr;

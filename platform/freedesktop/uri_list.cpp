@@ -61,6 +61,11 @@ std::optional<std::string> path_from_file_uri(std::string_view uri) {
 
 }  // namespace
 
+std::string_view whole_lines_of(std::string_view cut_list) {
+    const std::size_t end = cut_list.rfind('\n');
+    return end == std::string_view::npos ? std::string_view{} : cut_list.substr(0, end + 1);
+}
+
 std::vector<std::string> paths_from_uri_list(std::string_view list) {
     std::vector<std::string> paths;
     while (!list.empty() && paths.size() < runner::limits::max_list_entries) {

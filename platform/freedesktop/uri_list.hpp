@@ -1,7 +1,6 @@
 #pragma once
 // The text/uri-list that a drop carries, turned into local paths. The list comes from another
 // program and may be anything.
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +13,8 @@ namespace freedesktop {
 // runner::limits::max_list_entries paths are taken; the rest of a longer list is ignored.
 std::vector<std::string> paths_from_uri_list(std::string_view list);
 
-// The largest URI list a drop may carry; anything beyond it is cut at the last whole line.
-inline constexpr std::size_t max_uri_list_bytes = 4u << 20;
+// A list that was cut at runner::limits::max_property_bytes, up to its last whole line: a cut
+// URI would name another file.
+std::string_view whole_lines_of(std::string_view cut_list);
 
 }  // namespace freedesktop

@@ -32,8 +32,10 @@ PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_s
 
 // Bytes of one property, resource database or dropped list read from another process.
 inline constexpr std::size_t max_property_bytes = std::size_t{4} << 20;
-// Entries of one list from another process (offered drop types, dropped paths).
+// Entries of one list from another process (offered drop types, dropped paths, window states).
 inline constexpr std::size_t max_list_entries = 1024;
+// Bytes of a window title as the window system holds it (another program may have set it).
+inline constexpr std::size_t max_title_bytes = 4096;
 
 // Bytes of one D-Bus address taken from another process (a socket path is at most 108 bytes,
 // three times that escaped, and a few of them may be listed).

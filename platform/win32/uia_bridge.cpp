@@ -46,12 +46,13 @@ bool UiaBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
     if (!uia_) uia_ = &uia_functions();
     if (!uia_->usable()) return false;
 
-    const bool first = !state_;
-    if (first)
+    if (!state_)
         state_ = std::make_shared<BridgeState>(hwnd_, *uia_, action_message_, window_focused_);
+    bool first = false;
     ComPtr<NodeProvider> root;
     {
         std::lock_guard lock(state_->mutex);
+        first = state_->lifecycle.client_asked();
         root = state_->provider_locked(state_->tree.root);
     }
     {
@@ -67,18 +68,17 @@ bool UiaBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
 }
 
 void UiaBridge::update(const toolkit::AccessTree* tree) {
-    if (!state_ || !tree) return;
+    if (!state_) return;
     bool activated = false, focus_moved = false, layout_changed = false, focused = false;
     {
         std::lock_guard lock(state_->mutex);
         if (!state_->hwnd) return;
-        // Most frames bring the same tree again (the spinner redraws all the time): no event.
-        if (state_->mode == BridgeMode::active && state_->tree == *tree) return;
-        activated = state_->mode == BridgeMode::placeholder;
+        const auto news = state_->lifecycle.tree_arrived(tree, state_->tree);
+        if (news == runner::AccessBridgeState::TreeNews::none) return;
+        activated = news == runner::AccessBridgeState::TreeNews::first;
         focus_moved = state_->tree.focus != tree->focus;
         layout_changed = state_->tree.root != tree->root || state_->tree.nodes != tree->nodes;
         state_->tree = *tree;
-        state_->mode = BridgeMode::active;
         focused = state_->window_focused;
     }
     // Events go out with the lock released: the system may call back into the providers.

@@ -167,7 +167,8 @@ HRESULT NodeProvider::get_HostRawElementProvider(IRawElementProviderSimple** out
             if (!state_->live_node_locked(id_, root_)) return uia::element_not_available;
             // Only the real root names the window as its host, whose properties (such as the
             // window's rectangle) the system merges in; the placeholder names none.
-            if (root_ && state_->mode == BridgeMode::active) host = state_->hwnd;
+            if (root_ && state_->lifecycle.mode() == runner::AccessBridgeState::Mode::active)
+                host = state_->hwnd;
         }
         // Outside the lock: the system may call back into providers.
         return host ? state_->uia.host_provider_from_hwnd(host, out) : S_OK;

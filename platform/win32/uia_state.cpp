@@ -5,11 +5,7 @@
 namespace win32 {
 
 BridgeState::BridgeState(HWND window, const UiaFunctions& functions, UINT action, bool focused)
-    : uia(functions),
-      action_message(action),
-      hwnd(window),
-      mode(BridgeMode::placeholder),
-      window_focused(focused) {
+    : uia(functions), action_message(action), hwnd(window), window_focused(focused) {
     // Until the first real tree: the root alone.
     toolkit::reset_to_root(tree, std::nullopt);
 }
@@ -17,7 +13,7 @@ BridgeState::BridgeState(HWND window, const UiaFunctions& functions, UINT action
 BridgeState::~BridgeState() = default;
 
 const toolkit::AccessNode* BridgeState::live_node_locked(toolkit::NodeId id, bool root) const {
-    if (!hwnd || mode == BridgeMode::inactive) return nullptr;
+    if (!hwnd || lifecycle.mode() == runner::AccessBridgeState::Mode::inactive) return nullptr;
     return tree.find(root ? tree.root : id);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "runner/access_bridge_state.hpp"
 #include "toolkit/access.hpp"
 #include "win32/os_functions.hpp"
 #include "win32/uia_com.hpp"
@@ -16,13 +17,9 @@ namespace win32 {
 
 class NodeProvider;
 
-// Inactive until a client first asks (the bridge then has no state at all); then a one-node
-// placeholder until the first real tree.
-enum class BridgeMode : unsigned char { inactive, placeholder, active };
-
 class BridgeState : public std::enable_shared_from_this<BridgeState> {
   public:
-    // Made at the first request, in the placeholder state.
+    // Made at the first request, which then moves `lifecycle` on to the placeholder.
     BridgeState(HWND hwnd, const UiaFunctions& uia, UINT action_message, bool window_focused);
     ~BridgeState();
     BridgeState(const BridgeState&) = delete;
@@ -35,7 +32,7 @@ class BridgeState : public std::enable_shared_from_this<BridgeState> {
     std::mutex mutex;
     // Guarded by `mutex`.
     HWND hwnd;  // null once the window is gone: every provider is then "not available"
-    BridgeMode mode;
+    runner::AccessBridgeState lifecycle;
     toolkit::AccessTree tree;  // the placeholder's one node, then the latest frame's tree
     bool window_focused;       // from the window's messages: GetFocus is per thread
     // One provider per node ever handed out, so repeated queries allocate nothing and the window's

@@ -4,10 +4,13 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "runner/icon/png_codec.hpp"
 #include "runner/limits.hpp"
+#include "x11/window_property.hpp"
 #include "x11/x11_layer.hpp"
 
 namespace x11 {
@@ -106,9 +109,10 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
     Display* display = layer.display();
     const runner::PixelSize size = attributes.inner_size.value_or(default_size);
-    // EGL first; GLX when EGL cannot be set up at any step. Where EGL can present only whole
-    // frames and GLX can copy a changed rectangle into the window (Mesa's software rasteriser
-    // without DRI3, as on Xvfb), GLX is tried first: the same frame costs a fraction there.
+    // EGL first; GLX when EGL cannot be set up at any step.
+    // Workaround(Mesa): where EGL can present only whole frames and GLX can copy a changed
+    // rectangle into the window (the software rasteriser without DRI3, as on Xvfb), GLX is tried
+    // first: the same frame costs a fraction there.
     const auto finish =
         [&](Attempt made) -> common::Result<std::unique_ptr<X11Window>, runner::Error> {
         auto window =
@@ -304,47 +308,31 @@ bool X11Window::focus(bool focused) {
 
 void X11Window::wm_state_changed() {
     const Atoms& atoms = layer_.atoms();
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     maximized_ = fullscreen_ = false;
-    if (XGetWindowProperty(display_, window_, atoms.net_wm_state, 0, 64, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) != Success ||
-        !data)
-        return;
-    if (format == 32) {
-        const Atom* states = reinterpret_cast<const Atom*>(data);
-        bool vert = false, horz = false;
-        for (unsigned long i = 0; i < count; ++i) {
-            if (states[i] == atoms.net_wm_state_maximized_vert) vert = true;
-            if (states[i] == atoms.net_wm_state_maximized_horz) horz = true;
-            if (states[i] == atoms.net_wm_state_fullscreen) fullscreen_ = true;
-        }
-        maximized_ = vert && horz;
+    const std::optional<WindowProperty> states =
+        read_property(display_, window_, atoms.net_wm_state, XA_ATOM,
+                      runner::limits::max_list_entries * sizeof(std::uint32_t));
+    if (!states || states->format != 32) return;
+    bool vert = false, horz = false;
+    for (const unsigned long state : states->items) {
+        if (state == atoms.net_wm_state_maximized_vert) vert = true;
+        if (state == atoms.net_wm_state_maximized_horz) horz = true;
+        if (state == atoms.net_wm_state_fullscreen) fullscreen_ = true;
     }
-    XFree(data);
+    maximized_ = vert && horz;
 }
 
 std::string X11Window::current_title() const {
-    const Atoms& atoms = layer_.atoms();
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
+    const std::optional<WindowProperty> name =
+        read_property(display_, window_, layer_.atoms().net_wm_name, layer_.atoms().utf8_string,
+                      runner::limits::max_title_bytes);
+    if (name && name->format == 8) return name->bytes;
     std::string title;
-    if (XGetWindowProperty(display_, window_, atoms.net_wm_name, 0, 1024, False, atoms.utf8_string,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 8) {
-        title.assign(reinterpret_cast<const char*>(data), count);
-    } else {
-        char* name = nullptr;
-        if (XFetchName(display_, window_, &name) && name) {
-            title = name;
-            XFree(name);
-        }
+    char* legacy = nullptr;
+    if (XFetchName(display_, window_, &legacy) && legacy) {
+        title = legacy;
+        XFree(legacy);
     }
-    if (data) XFree(data);
     return title;
 }
 

@@ -3,7 +3,13 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "runner/limits.hpp"
+#include "x11/window_property.hpp"
 
 namespace x11 {
 
@@ -11,10 +17,6 @@ namespace {
 
 // The protocol version this side speaks; older sources are answered in theirs.
 constexpr long our_version = 5;
-
-// Lengths given to XGetWindowProperty count 32-bit units.
-constexpr long type_list_longs = 1024;
-constexpr long uri_list_longs = static_cast<long>(freedesktop::max_uri_list_bytes / 4);
 
 }  // namespace
 
@@ -78,20 +80,13 @@ void DropTarget::entered(const XClientMessageEvent& message) {
 }
 
 bool DropTarget::offers_uri_list_in_type_list(::Window source) const {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool offered = false;
     // A source that is gone by now answers with an error, which the layer's handler records.
-    if (XGetWindowProperty(display_, source, atoms_[type_list], 0, type_list_longs, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && type == XA_ATOM && format == 32) {
-        const Atom* types = reinterpret_cast<const Atom*>(data);
-        offered = std::find(types, types + count, atoms_[uri_list]) != types + count;
-    }
-    if (data) XFree(data);
-    return offered;
+    const std::optional<WindowProperty> types =
+        read_property(display_, source, atoms_[type_list], XA_ATOM,
+                      runner::limits::max_list_entries * sizeof(std::uint32_t));
+    return types && types->format == 32 &&
+           std::find(types->items.begin(), types->items.end(), atoms_[uri_list]) !=
+               types->items.end();
 }
 
 void DropTarget::selection_notify(const XSelectionEvent& event, runner::EventHandler& handler) {
@@ -112,26 +107,16 @@ void DropTarget::selection_notify(const XSelectionEvent& event, runner::EventHan
         return;
     }
 
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string list;
     // An incremental transfer (type INCR, format 32) is not read, and the drop refused.
-    const bool read =
-        XGetWindowProperty(display_, window_, event.property, 0, uri_list_longs, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-        data && format == 8;
-    if (read) {
-        list.assign(reinterpret_cast<const char*>(data), count);
-        // Past the limit only whole lines count; a cut URI would name another file.
-        if (after > 0) list.erase(std::min(list.size(), list.rfind('\n') + 1));
-    }
-    if (data) XFree(data);
+    const std::optional<WindowProperty> list =
+        read_property(display_, window_, event.property, AnyPropertyType);
     XDeleteProperty(display_, window_, event.property);
 
     std::vector<std::string> paths;
-    if (read && type != None) paths = freedesktop::paths_from_uri_list(list);
+    if (list && list->format == 8) {
+        paths = freedesktop::paths_from_uri_list(
+            list->cut ? freedesktop::whole_lines_of(list->bytes) : std::string_view(list->bytes));
+    }
     if (paths.empty()) {
         finish(false);
         return;

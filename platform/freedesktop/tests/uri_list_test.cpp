@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"only line ends", "\r\n\r\n\n\r\n", {}},
         Case{"a lone CR is part of the line", "file:///a\rfile:///b\r\n", {"/a\rfile:///b"}}));
 
+TEST(UriListBounds, ACutListKeepsOnlyWholeLines) {
+    EXPECT_EQ(freedesktop::whole_lines_of("file:///a\r\nfile:///bc"), "file:///a\r\n");
+    EXPECT_EQ(freedesktop::whole_lines_of("file:///a\r\nfile:///b\r"), "file:///a\r\n");
+    EXPECT_EQ(freedesktop::whole_lines_of("file:///a\nfile:///b\n"), "file:///a\nfile:///b\n");
+    EXPECT_EQ(freedesktop::whole_lines_of("file:///only-part-of-a-name"), "");
+}
+
 TEST(UriListBounds, LongAndBrokenListsAreWalkedWithoutHarm) {
     // A megabyte of one line with no end, a megabyte of line ends, and many short entries.
     const std::string long_name(1 << 20, 'x');

@@ -208,7 +208,7 @@ std::vector<std::vector<std::uint8_t>> play(renderer::headless::HeadlessGl& gl, 
                                             int buffers, bool partial, int* partial_presents) {
     ChainLayer layer(gl, fbo, buffers, partial);
     AppFactory factory = [](const CreationContext&) -> AppResult {
-        return std::unique_ptr<App>(std::make_unique<MyApp>());
+        return std::unique_ptr<App>(std::make_unique<view::MyApp>());
     };
     RunnerServices services;
     services.icon = nullptr;

@@ -68,8 +68,8 @@ class EglSurface final : public GlSurface {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
         if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-        // No eglTerminate: Mesa would unload its driver, and drivers keep exit handlers and a
-        // few allocations of their own that must still find their code at exit.
+        // Workaround(Mesa): no eglTerminate, which would unload the driver; drivers keep exit
+        // handlers and a few allocations of their own that must still find their code at exit.
     }
 
     common::Result<void, runner::Error> choose(Display* x_display,

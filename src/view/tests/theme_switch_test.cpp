@@ -86,7 +86,7 @@ TEST(ThemeSwitch, TheFrameAfterAChangingBroadcastIsWhollyInTheNewPalette) {
     runner::testing::FakeWindowLayer layer;
     layer.window.info.system_theme = follower.system_theme();
     runner::AppFactory factory = [](const runner::CreationContext&) -> runner::AppResult {
-        std::unique_ptr<runner::App> app = std::make_unique<MyApp>();
+        std::unique_ptr<runner::App> app = std::make_unique<view::MyApp>();
         return app;
     };
     runner::RunnerServices services{[](const runner::GlContext&, bool) -> runner::PainterResult {

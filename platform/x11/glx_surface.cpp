@@ -214,9 +214,9 @@ class GlxSurface final : public GlSurface {
     const char* interface_name() const override { return "GLX"; }
 
   private:
-    // NOTE: glXGetProcAddress answers every name with a stub, even for functions the server does
-    // not support (under Xvfb calling the glXSwapIntervalEXT stub crashed), so the extension
-    // string is the only trustworthy sign. A missing or failing call is ignored.
+    // Workaround(Xvfb): glXGetProcAddress answers every name with a stub, even for functions the
+    // server does not support (under Xvfb calling the glXSwapIntervalEXT stub crashed), so the
+    // extension string is the only trustworthy sign. A missing or failing call is ignored.
     void set_swap_interval(const char* extensions) {
         const auto proc = [this](const char* name) {
             return f_.get_proc_address(reinterpret_cast<const GLubyte*>(name));

@@ -151,16 +151,15 @@ std::optional<runner::Clock::time_point> DropTarget::deadline() const {
 void DropTarget::pump(runner::Clock::time_point now) {
     if (!transfer_) return;
     std::string& list = transfer_->list;
-    const std::size_t room = std::min(read_chunk, freedesktop::max_uri_list_bytes - list.size());
+    const std::size_t room = std::min(read_chunk, runner::limits::max_property_bytes - list.size());
     const std::size_t had = list.size();
     list.resize(had + room);
     const ssize_t got = read(transfer_->fd, list.data() + had, room);
     list.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got == 0) return end_transfer(true);
     if (got < 0 && errno != EAGAIN && errno != EINTR) return end_transfer(false);
-    if (list.size() >= freedesktop::max_uri_list_bytes) {
-        // Past the limit only whole lines count; a cut URI would name another file.
-        list.erase(std::min(list.size(), list.rfind('\n') + 1));
+    if (list.size() >= runner::limits::max_property_bytes) {
+        list.resize(freedesktop::whole_lines_of(list).size());
         return end_transfer(true);
     }
     if (now >= transfer_->deadline) end_transfer(false);

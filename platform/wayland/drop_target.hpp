@@ -1,8 +1,9 @@
 #pragma once
 // Files dropped from other programs: wl_data_device offers that carry text/uri-list are accepted
 // with the copy action; on the drop the list is read through a pipe, a bounded amount a loop turn
-// (at most runner::limits::max_property_bytes, cut at a whole line, and given up after a time), and its local
-// paths go to the runner. The peer on the other end of an offer may send anything, or nothing.
+// (at most runner::limits::max_property_bytes, cut at a whole line, and given up after a time),
+// and its local paths go to the runner. The peer on the other end of an offer may send anything,
+// or nothing.
 #include <cstdint>
 #include <memory>
 #include <optional>

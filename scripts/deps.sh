@@ -10,6 +10,7 @@ VELOMIRE_PACKAGES_BUILD=(
     build-essential cmake pkg-config libstb-dev
     libx11-dev libx11-xcb-dev libxrandr-dev libegl-dev libgl-dev libxkbcommon-dev
     libxkbcommon-x11-dev libsystemd-dev
+    libwayland-dev wayland-protocols libdecor-0-dev  # the Wayland layer, where found
 )
 # Mesa's drivers, software rendering included, for a machine without a GPU driver of its own.
 VELOMIRE_PACKAGES_RUN=(libgl1-mesa-dri)

@@ -17,6 +17,14 @@ PixelSize client_size(std::int64_t width, std::int64_t height) {
     return {side(width), side(height)};
 }
 
+std::optional<KeyRepeat> key_repeat(std::int64_t rate_per_second, std::int64_t delay_ms) {
+    if (rate_per_second <= 0) return std::nullopt;
+    const std::int64_t rate = std::min<std::int64_t>(rate_per_second, max_key_repeat_rate);
+    return KeyRepeat{std::chrono::nanoseconds(1'000'000'000 / rate),
+                     std::chrono::milliseconds(
+                         std::clamp<std::int64_t>(delay_ms, 0, max_key_repeat_delay.count()))};
+}
+
 double refresh_rate(std::optional<double> hz) {
     if (!hz || !(*hz >= min_refresh_rate && *hz <= max_refresh_rate)) return default_refresh_rate;
     return *hz;

@@ -50,6 +50,16 @@ inline constexpr int max_drain_events = 4096;
 // person, and the rest of it is dropped so that what waits for the next frame stays bounded.
 inline constexpr std::size_t max_frame_events = 1024;
 
+// Key repeat as the window system sets it: 1 to 1000 repeats a second (a rate of 0 or less means
+// keys do not repeat), after a delay of 0 to 10 s. A faster rate would be a flood, not a setting.
+inline constexpr std::int32_t max_key_repeat_rate = 1000;
+inline constexpr std::chrono::milliseconds max_key_repeat_delay{10000};
+struct KeyRepeat {
+    std::chrono::nanoseconds interval;  // between two repeats
+    std::chrono::milliseconds delay;    // from the press to the first repeat
+};
+std::optional<KeyRepeat> key_repeat(std::int64_t rate_per_second, std::int64_t delay_ms);
+
 // A display's refresh rate in frames per second, as the window system reports it: 20 to 1000, no
 // display shows fewer or more. Anything else (0, which some systems report for "unknown",
 // negative, NaN, absurd or no answer at all) says nothing, and 60, the commonest rate, stands in.

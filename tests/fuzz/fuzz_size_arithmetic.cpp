@@ -1,6 +1,8 @@
 // The size arithmetic that values from other processes feed: scale factors (Xft.dpi,
 // WM_DPICHANGED), client sizes (ConfigureNotify, WM_SIZE), the size after a scale change, the X11
-// window's sizes across toggles with late answers, and the frame arithmetic of WM_DPICHANGED.
+// window's sizes across toggles with late answers, the Wayland surface's scale and configure sizes
+// (output scales, a fractional scale in 120ths, xdg_toplevel.configure), and the frame arithmetic
+// of WM_DPICHANGED.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,8 @@
 #include <cstring>
 
 #include "runner/limits.hpp"
+#include "wayland/configure_size.hpp"
+#include "wayland/output_scale.hpp"
 #include "win32/dpi_change.hpp"
 #include "x11/scale_resizer.hpp"
 
@@ -58,6 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     (void)runner::limits::size_after_scale_change(client, in.take<double>(), in.take<double>(),
                                                   false);
+
+    // A Wayland surface on outputs of any scales, told any fractional scale, configured to any
+    // size: its buffer stays within the limits.
+    wayland::SurfaceScale surface;
+    const std::int32_t outputs[2] = {in.take<std::int32_t>(), in.take<std::int32_t>()};
+    surface.buffer_scale = wayland::buffer_scale(outputs);
+    surface.fractional = wayland::fractional_scale(in.take<std::uint32_t>());
+    const runner::PixelSize logical = wayland::size_after_configure(
+        in.take<std::int32_t>(), in.take<std::int32_t>(), client, surface);
+    if (!within_limits(wayland::physical_size(logical, surface))) std::abort();
 
     // A window toggled between scales, with answers arriving in any order and at any time.
     x11::ScaleResizer resizer(client, a);

@@ -1,18 +1,21 @@
 #!/bin/bash
-# measure.sh RUNS SECONDS PROGRAM...   (run inside tests/e2e/x11/session.sh)
+# measure.sh RUNS SECONDS PROGRAM...   (run inside tests/e2e/x11/session.sh or
+#                                        tests/e2e/wayland/session.sh)
 # Starts each program RUNS times for each figure, taking turns so that a busy machine weighs on all
 # alike, and prints the median of each figure per program and each program's ratio to the last:
 #   - start-up: exec to the first presented frame, and the peak RSS once 120 frames are presented
 #     (first_swap_probe, named by PROBE, ends the process there);
 #   - spinning: over SECONDS after one second of running, frames presented per second (counted at
 #     each swap by swap_log, named by SWAP_LOG_LIB) and CPU time per second of the program with
-#     all its threads and of the X server ($VELOMIRE_XVFB_PID), from /proc; 100 % is one core.
+#     all its threads and of the display server (the X server, $VELOMIRE_XVFB_PID, or the Wayland
+#     compositor, $VELOMIRE_SWAY_PID), from /proc; 100 % is one core.
 set -u
 runs=$1 seconds=$2
 shift 2
 : "${PROBE:?PROBE must name libfirst_swap_probe.so}"
 : "${SWAP_LOG_LIB:?SWAP_LOG_LIB must name libswap_log.so}"
-: "${VELOMIRE_XVFB_PID:?run inside tests/e2e/x11/session.sh}"
+server_pid=${VELOMIRE_SWAY_PID:-${VELOMIRE_XVFB_PID:-}}
+: "${server_pid:?run inside tests/e2e/x11/session.sh or tests/e2e/wayland/session.sh}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 median() { sort -n | awk '{a[NR]=$1} END{print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
@@ -26,9 +29,9 @@ spin() {
     SWAP_LOG=$log LD_PRELOAD=$SWAP_LOG_LIB $2 >/dev/null 2>&1 &
     pid=$!
     sleep 1
-    t0=$EPOCHREALTIME c0=$(ticks $pid) x0=$(ticks "$VELOMIRE_XVFB_PID") n0=$(wc -l <"$log")
+    t0=$EPOCHREALTIME c0=$(ticks $pid) x0=$(ticks "$server_pid") n0=$(wc -l <"$log")
     sleep "$seconds"
-    t1=$EPOCHREALTIME c1=$(ticks $pid) x1=$(ticks "$VELOMIRE_XVFB_PID") n1=$(wc -l <"$log")
+    t1=$EPOCHREALTIME c1=$(ticks $pid) x1=$(ticks "$server_pid") n1=$(wc -l <"$log")
     kill $pid
     wait $pid 2>/dev/null
     awk -v n=$((n1 - n0)) -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v t0="$t0" -v t1="$t1" -v hz="$hz" \
@@ -64,7 +67,7 @@ for program in "$@"; do
     echo "$first $rss $fps $cpu $server" >>"$dir/values"
 done
 echo "medians of $runs runs; spinning over $seconds s; 100 % = one core"
-echo "| program | first frame | peak RSS | frames/s | program CPU | X server CPU | both | CPU per frame, both |"
+echo "| program | first frame | peak RSS | frames/s | program CPU | display server CPU | both | CPU per frame, both |"
 echo "|---|---|---|---|---|---|---|---|"
 cat "$dir/table"
 # Each program against the last one named.

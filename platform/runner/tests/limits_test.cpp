@@ -108,4 +108,29 @@ TEST(Limits, RefreshRateOutsideWhatDisplaysShowFallsBackToSixty) {
     EXPECT_EQ(limits::refresh_period(1000.0), std::chrono::milliseconds(1));
 }
 
+TEST(Limits, KeyRepeatOffBelowOneAndHeldToTheRange) {
+    using std::chrono::milliseconds;
+    using std::chrono::nanoseconds;
+    struct Case {
+        std::int64_t rate, delay;
+        std::optional<std::pair<nanoseconds, milliseconds>> want;
+    };
+    const Case cases[] = {
+        {25, 600, {{milliseconds(40), milliseconds(600)}}},
+        {0, 600, std::nullopt},  // the protocol's "no repeat"
+        {-3, 600, std::nullopt},
+        {INT64_MAX, 600, {{milliseconds(1), milliseconds(600)}}},
+        {30, -1, {{nanoseconds(33'333'333), milliseconds(0)}}},
+        {30, INT64_MAX, {{nanoseconds(33'333'333), milliseconds(10'000)}}},
+    };
+    for (const Case& c : cases) {
+        const auto got = limits::key_repeat(c.rate, c.delay);
+        ASSERT_EQ(got.has_value(), c.want.has_value()) << c.rate;
+        if (got) {
+            EXPECT_EQ(got->interval, c.want->first) << c.rate;
+            EXPECT_EQ(got->delay, c.want->second) << c.delay;
+        }
+    }
+}
+
 }  // namespace

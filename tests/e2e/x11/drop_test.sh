@@ -12,17 +12,7 @@ drag() {  # drag "what" LIST_FILE accept|refuse|unusable [source options...]
     check "$what: the program still runs" kill -0 "$app_pid"
 }
 
-mkdir -p "$work/my dir"
-touch "$work/my dir/a b.txt" "$work/c.txt"
-printf 'file://%s/my%%20dir/a%%20b.txt\r\nfile://localhost%s/c.txt\r\n' "$work" "$work" \
-    >"$work/files"
-printf 'http://example.com/a\r\nfile://elsewhere/c.txt\r\n# file:///x\r\n' >"$work/remote"
-head -c 65536 /dev/urandom >"$work/noise"
-# Six megabytes of entries, past what a drop may carry: the list is cut at a whole line.
-/usr/bin/python3 -c "
-import sys
-sys.stdout.write('file:///tmp/%s\r\n' % ('x' * 200) * 30000)" >"$work/huge"
-printf 'file:///a%%\r\nfile:///b%%0\r\nfile:///c%%00d\r\nfile://\r\n' >"$work/broken"
+. "$here/../drop_lists.sh"
 
 start_app
 drag "a drop of two local files is taken as a copy" "$work/files" accept

@@ -19,6 +19,10 @@ start_app_logging_frames() {
     app_env=()
 }
 
+# The frame gaps after the first $1 seconds, as JSON, and one field of it from stdin.
+gaps() { "$here/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
+json() { /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
+
 frames_so_far() { wc -l <"$frames_log"; }
 
 # How many frames were presented in the next $1 seconds.

@@ -1,39 +1,7 @@
 # What the X11 end-to-end tests share; sourced by each test, which runs inside session.sh.
 # The program under test is $VELOMIRE (set by ctest).
-set -u
-: "${VELOMIRE:?VELOMIRE must name the program under test}"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d /tmp/velomire-e2e.XXXXXX)
-app_pid=
-app_env=()  # VAR=value settings for the program alone, not for the tools the tests run beside it
-failures=0
-
-cleanup_app() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
-    app_pid=
-}
-trap 'cleanup_app; rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-check() {  # check "what" test-expression...
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
-finish() {
-    if [ "$failures" -gt 0 ]; then
-        echo "$failures check(s) failed" >&2
-        exit 1
-    fi
-    echo "all checks passed"
-}
+. "$here/../checks.sh"
 
 # Starts the program with the given arguments; sets app_pid and wid (its window, once shown).
 start_app() {
@@ -52,14 +20,7 @@ start_app() {
 # Closes the window as a user would (through the window manager) and checks the outcome.
 close_app_expecting_success() {
     wmctrl -c Velomire
-    local status=0
-    timeout 10 tail --pid="$app_pid" -f /dev/null
-    wait "$app_pid" || status=$?
-    app_pid=
-    check "exit status 0 after closing (got $status)" [ "$status" -eq 0 ]
-    check "standard error stays empty" [ ! -s "$work/stderr" ]
-    [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr" >&2
-    return 0
+    expect_clean_exit
 }
 
 client_size() { xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
@@ -87,9 +48,6 @@ wait_for_view() {
     done
     echo "$s"
 }
-
-# Whether radius $1 is within $3 pixels of $2.
-near() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else 1)"; }
 
 # expect_arc_scale SCALE "what": the arc's outer edge settles (bounded wait) at 49.5 points times
 # SCALE pixels per point from the centre, within a pixel.

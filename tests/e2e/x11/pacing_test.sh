@@ -3,10 +3,6 @@
 # due would draw thousands a second. Xvfb's mode carries no timing, so 60 Hz stands in. Frames are
 # counted from outside, at each swap, by the preloaded swap_log probe; $SWAP_LOG_LIB names it.
 . "$(dirname "$0")/lib.sh"
-
-gaps() { "$here/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
-json() { /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
-
 . "$here/frames.sh"
 start_app_logging_frames
 sleep 4

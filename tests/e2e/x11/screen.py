@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Reads a window's pixels as a user sees them, through the X server (ImageMagick's import).
+"""Reads a window's pixels as a user sees them, through the X server (ImageMagick's import), or
+from a binary PPM file (a Wayland compositor's screenshot) with WID given as file:PATH.
 
   screen.py pixel WID X Y        -> "R G B"
   screen.py summary WID          -> "panel=R,G,B arc=R,G,B radius=F width=W height=H"
@@ -12,8 +13,12 @@ import sys
 
 
 def grab(wid):
-    ppm = subprocess.run(["import", "-window", wid, "-depth", "8", "ppm:-"], check=True,
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    if wid.startswith("file:"):
+        with open(wid[5:], "rb") as f:
+            ppm = f.read()
+    else:
+        ppm = subprocess.run(["import", "-window", wid, "-depth", "8", "ppm:-"], check=True,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
     # Binary PPM: "P6 <w> <h> <max>" then RGB bytes.
     fields, pos = [], 0
     while len(fields) < 4:

@@ -1,0 +1,40 @@
+#pragma once
+// Decorations drawn by the client, through libdecor, where the compositor offers no server-side
+// ones (no xdg-decoration, as with GNOME's compositor): title bar, the three buttons, moving and
+// resizing by the frame. libdecor then makes the xdg_toplevel itself, and its configures and
+// close requests reach the window through `Events`. Optional at build time: without libdecor,
+// create() gives null and the window has no decorations there.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct wl_display;
+struct wl_surface;
+
+namespace wayland {
+
+class DecorFrame {
+  public:
+    struct Configure {
+        std::int32_t width = 0, height = 0;  // logical; 0: the client chooses
+        bool maximized = false, fullscreen = false, activated = false;
+    };
+    class Events {
+      public:
+        virtual ~Events() = default;
+        // Returns the logical content size the window takes; the frame commits it.
+        virtual std::pair<std::int32_t, std::int32_t> configured(const Configure& configure) = 0;
+        virtual void close_requested() = 0;
+        // The frame changed: the surface must be committed (by the next frame).
+        virtual void commit_requested() = 0;
+    };
+
+    // The frame around `surface`, mapped; null where libdecor is missing or fails.
+    static std::unique_ptr<DecorFrame> create(wl_display* display, wl_surface* surface,
+                                              const std::string& title, const std::string& app_id,
+                                              bool resizable, std::int32_t width,
+                                              std::int32_t height, Events& events);
+    virtual ~DecorFrame() = default;
+};
+
+}  // namespace wayland

@@ -1,0 +1,12 @@
+// The stand-in for a build without libdecor: no client-side decorations.
+#include "wayland/decor_frame.hpp"
+
+namespace wayland {
+
+std::unique_ptr<DecorFrame> DecorFrame::create(wl_display*, wl_surface*, const std::string&,
+                                               const std::string&, bool, std::int32_t, std::int32_t,
+                                               Events&) {
+    return nullptr;
+}
+
+}  // namespace wayland

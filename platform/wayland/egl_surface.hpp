@@ -1,0 +1,49 @@
+#pragma once
+// OpenGL on a Wayland surface through EGL's Wayland platform and a wl_egl_window: the context
+// (OpenGL, with one retry as OpenGL ES 2.0), the window surface and its swaps.
+#include <memory>
+#include <string>
+
+#include "common/result.hpp"
+#include "runner/error.hpp"
+#include "runner/window_layer.hpp"
+
+struct wl_display;
+struct wl_surface;
+struct wl_egl_window;
+
+namespace wayland {
+
+class EglSurface {
+  public:
+    // A context for the request on `display`, and a window surface of `size` pixels on
+    // `surface`, current, with swap interval 0: the layer paces frames by the compositor's
+    // frame callbacks, and a swap that waited for one would hang the loop while the window is
+    // hidden. Errors: display, configuration → no OpenGL configuration; context, surface,
+    // make-current → OpenGL; the details name the call and EGL's error code.
+    static common::Result<std::unique_ptr<EglSurface>, runner::Error> create(
+        wl_display* display, wl_surface* surface, runner::PixelSize size,
+        const runner::GlRequest& request);
+    ~EglSurface();  // surface, then context, then the wl_egl_window
+    EglSurface(const EglSurface&) = delete;
+    EglSurface& operator=(const EglSurface&) = delete;
+
+    common::Result<void, std::string> make_current();
+    // The buffers the next swap attaches have this size.
+    void resize(runner::PixelSize size);
+    // Attaches the back buffer and commits the surface.
+    common::Result<void, std::string> swap_buffers();
+    void* proc_address(const char* name) const;
+
+  private:
+    EglSurface() = default;
+
+    void* display_ = nullptr;  // EGLDisplay
+    void* config_ = nullptr;   // EGLConfig
+    void* context_ = nullptr;  // EGLContext
+    void* surface_ = nullptr;  // EGLSurface
+    wl_egl_window* window_ = nullptr;
+    runner::PixelSize size_;
+};
+
+}  // namespace wayland

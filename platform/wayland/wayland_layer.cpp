@@ -1,0 +1,337 @@
+#include "wayland/wayland_layer.hpp"
+
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "freedesktop/atspi_bridge.hpp"
+#include "freedesktop/dbus_connection.hpp"
+#include "freedesktop/desktop_bus.hpp"
+#include "wayland/drop_target.hpp"
+#include "wayland/protocols/fractional-scale-v1-client-protocol.h"
+#include "wayland/protocols/viewporter-client-protocol.h"
+#include "wayland/protocols/xdg-decoration-unstable-v1-client-protocol.h"
+#include "wayland/protocols/xdg-shell-client-protocol.h"
+#include "wayland/seat.hpp"
+#include "wayland/wayland_window.hpp"
+
+namespace wayland {
+
+namespace {
+
+// How long set-up waits for a running portal's first answer (DesktopBus::wait_for_portal).
+constexpr std::chrono::milliseconds portal_patience{100};
+
+void on_ping(void*, xdg_wm_base* wm_base, std::uint32_t serial) {
+    xdg_wm_base_pong(wm_base, serial);
+}
+const xdg_wm_base_listener wm_base_listener = {&on_ping};
+
+void on_output_geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t, const char*, const char*, std::int32_t) {}
+
+void on_output_mode(void* data, wl_output*, std::uint32_t flags, std::int32_t, std::int32_t,
+                    std::int32_t refresh) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+    static_cast<Output*>(data)->refresh_mhz = refresh;  // bounded where it is used
+}
+
+void on_output_done(void*, wl_output*) {}
+
+void on_output_scale(void* data, wl_output*, std::int32_t scale) {
+    auto& output = *static_cast<Output*>(data);
+    output.scale = scale;  // bounded where it is used
+    if (WaylandWindow* window = output.layer->window()) window->outputs_changed();
+}
+
+// The listener grows with libwayland's versions; events of versions above the one bound never
+// come, so their members stay null.
+wl_output_listener make_output_listener() {
+    wl_output_listener listener{};
+    listener.geometry = &on_output_geometry;
+    listener.mode = &on_output_mode;
+    listener.done = &on_output_done;
+    listener.scale = &on_output_scale;
+    return listener;
+}
+const wl_output_listener output_listener = make_output_listener();
+
+}  // namespace
+
+const wl_registry_listener registry_listener = {&WaylandLayer::on_global,
+                                                &WaylandLayer::on_global_remove};
+
+common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::connect(
+    std::string app_name) {
+    const auto lost = [](std::string details) {
+        return common::Unexpected{runner::Error{runner::ErrorKind::event_loop, std::move(details)}};
+    };
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        return lost(std::string("wl_display_connect: no compositor at \"") +
+                    (name && *name ? name : "wayland-0") + "\"");
+    }
+    auto layer = std::unique_ptr<WaylandLayer>(new WaylandLayer(display, std::move(app_name)));
+    if (!layer->wake_.ok()) return lost("the wake-up pipe cannot be made");
+    layer->registry_ = wl_display_get_registry(display);
+    wl_registry_add_listener(layer->registry_, &registry_listener, layer.get());
+    // The globals, then the first events of each (output scales and modes, seat capabilities).
+    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
+        return lost("the compositor closed the connection");
+    if (!layer->compositor_) return lost("the compositor offers no wl_compositor 4");
+    if (!layer->wm_base_) return lost("the compositor offers no xdg_wm_base");
+    if (layer->seat_ && layer->data_device_manager_) {
+        layer->drop_ =
+            std::make_unique<DropTarget>(*layer, layer->data_device_manager_, layer->seat_->seat());
+    }
+    return layer;
+}
+
+WaylandLayer::WaylandLayer(wl_display* display, std::string app_name)
+    : display_(display), app_name_(std::move(app_name)) {
+    // A write to a socket whose compositor has gone would raise SIGPIPE and end the process with
+    // no error line; ignored, the write fails and the loop reports the lost connection.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+WaylandLayer::~WaylandLayer() {
+    wake_.close_for_posting();
+    bus_.reset();
+    drop_.reset();
+    seat_.reset();
+    if (data_device_manager_) wl_data_device_manager_destroy(data_device_manager_);
+    for (auto& output : outputs_)
+        wl_output_destroy(output->output);
+    if (shm_) wl_shm_destroy(shm_);
+    if (decoration_) zxdg_decoration_manager_v1_destroy(decoration_);
+    if (fractional_) wp_fractional_scale_manager_v1_destroy(fractional_);
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
+    if (wm_base_) xdg_wm_base_destroy(wm_base_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
+    wl_display_disconnect(display_);
+}
+
+void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t name,
+                             const char* interface, std::uint32_t version) {
+    auto& layer = *static_cast<WaylandLayer*>(data);
+    const auto is = [interface](const wl_interface& i) {
+        return std::strcmp(interface, i.name) == 0;
+    };
+    const auto bind = [&](const wl_interface& i, std::uint32_t most) {
+        return wl_registry_bind(registry, name, &i, std::min(version, most));
+    };
+    if (is(wl_compositor_interface) && !layer.compositor_ && version >= 4) {
+        // Version 6 brings the surface's preferred buffer scale, where libwayland knows it.
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+        constexpr std::uint32_t compositor_version = 6;
+#else
+        constexpr std::uint32_t compositor_version = 4;
+#endif
+        layer.compositor_ =
+            static_cast<wl_compositor*>(bind(wl_compositor_interface, compositor_version));
+    } else if (is(xdg_wm_base_interface) && !layer.wm_base_) {
+        layer.wm_base_ = static_cast<xdg_wm_base*>(bind(xdg_wm_base_interface, 2));
+        xdg_wm_base_add_listener(layer.wm_base_, &wm_base_listener, nullptr);
+    } else if (is(wl_seat_interface) && !layer.seat_) {
+        // The first seat: a desktop has one; more would be a multi-seat setup of several users.
+        layer.seat_ =
+            std::make_unique<Seat>(layer, static_cast<wl_seat*>(bind(wl_seat_interface, 5)), name);
+    } else if (is(wl_output_interface) && version >= 2 &&
+               layer.outputs_.size() < runner::limits::max_list_entries) {
+        auto output = std::make_unique<Output>();
+        output->layer = &layer;
+        output->name = name;
+        output->output = static_cast<wl_output*>(bind(wl_output_interface, 2));
+        wl_output_add_listener(output->output, &output_listener, output.get());
+        layer.outputs_.push_back(std::move(output));
+    } else if (is(wp_viewporter_interface) && !layer.viewporter_) {
+        layer.viewporter_ = static_cast<wp_viewporter*>(bind(wp_viewporter_interface, 1));
+    } else if (is(wp_fractional_scale_manager_v1_interface) && !layer.fractional_) {
+        layer.fractional_ = static_cast<wp_fractional_scale_manager_v1*>(
+            bind(wp_fractional_scale_manager_v1_interface, 1));
+    } else if (is(zxdg_decoration_manager_v1_interface) && !layer.decoration_) {
+        layer.decoration_ =
+            static_cast<zxdg_decoration_manager_v1*>(bind(zxdg_decoration_manager_v1_interface, 1));
+    } else if (is(wl_data_device_manager_interface) && !layer.data_device_manager_) {
+        layer.data_device_manager_ =
+            static_cast<wl_data_device_manager*>(bind(wl_data_device_manager_interface, 3));
+    } else if (is(wl_shm_interface) && !layer.shm_) {
+        layer.shm_ = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
+    }
+}
+
+void WaylandLayer::on_global_remove(void* data, wl_registry*, std::uint32_t name) {
+    auto& layer = *static_cast<WaylandLayer*>(data);
+    if (layer.seat_ && layer.seat_->name() == name) {
+        layer.drop_.reset();
+        layer.seat_.reset();
+        return;
+    }
+    const auto gone = std::find_if(layer.outputs_.begin(), layer.outputs_.end(),
+                                   [name](const auto& o) { return o->name == name; });
+    if (gone == layer.outputs_.end()) return;
+    if (layer.window_) layer.window_->output_gone((*gone)->output);
+    wl_output_destroy((*gone)->output);
+    layer.outputs_.erase(gone);
+}
+
+const Output* WaylandLayer::output(wl_output* output) const {
+    for (const auto& o : outputs_)
+        if (o->output == output) return o.get();
+    return nullptr;
+}
+
+void WaylandLayer::window_destroyed(const WaylandWindow* window) {
+    if (window_ == window) window_ = nullptr;
+}
+
+std::optional<toolkit::Theme> WaylandLayer::system_theme() const {
+    return bus_ ? bus_->theme() : std::nullopt;
+}
+
+freedesktop::DbusConnection* WaylandLayer::session_bus() const {
+    return bus_ ? bus_->session() : nullptr;
+}
+
+template <class F>
+void WaylandLayer::for_each_bus(F&& f) const {
+    if (freedesktop::DbusConnection* session = session_bus()) f(*session);
+    if (window_ && window_->bridge()) {
+        if (freedesktop::DbusConnection* a11y = window_->bridge()->connection();
+            a11y && a11y->open())
+            f(*a11y);
+    }
+}
+
+common::Result<std::unique_ptr<runner::Window>, runner::Error> WaylandLayer::create_window(
+    const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
+    handler_ = &handler;
+    // Drops are taken only where the settings allow them.
+    if (!attributes.drag_and_drop) drop_.reset();
+    // The system theme, for the input state of the first frame, and live after it.
+    bus_ = std::make_unique<freedesktop::DesktopBus>([this](std::optional<toolkit::Theme>) {
+        if (window_ && handler_) handler_->window_info_changed();
+    });
+    bus_->wait_for_portal(portal_patience);
+    auto window = WaylandWindow::create(*this, attributes);
+    if (!window) return common::Unexpected{std::move(window.error())};
+    window_ = window->get();
+    return std::unique_ptr<runner::Window>(std::move(*window));
+}
+
+void WaylandLayer::post_repaint(const toolkit::RepaintRequest& request) {
+    wake_.post(request);
+}
+
+void WaylandLayer::sleep(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+bool WaylandLayer::read_and_dispatch(int timeout_ms) {
+    // libwayland's own protocol for a loop of one's own: events already queued are dispatched
+    // first, then requests are flushed and the socket read once, at most one buffer of events.
+    while (wl_display_prepare_read(display_) != 0) {
+        if (wl_display_dispatch_pending(display_) < 0) return false;
+    }
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display_);
+        return false;
+    }
+    pollfd fds[5] = {{wl_display_get_fd(display_), POLLIN, 0},
+                     {wake_.read_fd(), POLLIN, 0},
+                     {drop_ ? drop_->read_fd() : -1, POLLIN, 0},  // -1 is skipped
+                     {-1, 0, 0},
+                     {-1, 0, 0}};
+    nfds_t n = 3;
+    for_each_bus([&](freedesktop::DbusConnection& bus) {
+        if (n < 5) fds[n++] = pollfd{bus.fd(), bus.events(), 0};
+    });
+    if (poll(fds, n, timeout_ms) > 0 && fds[0].revents != 0) {
+        if (wl_display_read_events(display_) < 0) return false;
+    } else {
+        wl_display_cancel_read(display_);
+    }
+    return wl_display_dispatch_pending(display_) >= 0;
+}
+
+bool WaylandLayer::dispatch_until(const std::function<bool()>& done,
+                                  std::chrono::milliseconds patience) {
+    const auto deadline = now() + patience;
+    while (!done()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
+        if (left <= 0 || !read_and_dispatch(static_cast<int>(left))) return false;
+    }
+    return true;
+}
+
+int WaylandLayer::timeout_until(std::optional<runner::Clock::time_point> until) const {
+    if (!until) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 24 * 3600 * 1000));
+}
+
+bool WaylandLayer::may_paint() const {
+    return window_ && (urgent_paint_ || !window_->waiting_for_frame());
+}
+
+common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& handler) {
+    handler_ = &handler;
+    handler.resumed();
+    bool lost = false;
+    while (!handler.exit_requested()) {
+        if (paint_wanted_ && may_paint()) {
+            paint_wanted_ = urgent_paint_ = false;
+            handler.redraw_requested();
+            if (handler.exit_requested()) break;
+        }
+        std::optional<runner::Clock::time_point> until = handler.about_to_wait();
+        if (handler.exit_requested()) break;
+        // The layer's own wake-ups: a key repeat, a drop's list given up.
+        std::optional<runner::Clock::time_point> own;
+        const auto earliest = [](auto& t, std::optional<runner::Clock::time_point> other) {
+            if (other && (!t || *other < *t)) t = other;
+        };
+        if (seat_) earliest(own, seat_->next_repeat());
+        if (drop_) earliest(own, drop_->deadline());
+        for_each_bus(
+            [&](const freedesktop::DbusConnection& bus) { earliest(own, bus.wake_time()); });
+        if (paint_wanted_) {
+            // A frame is due: drawn at once where the compositor has asked for one; otherwise the
+            // loop sleeps until its frame callback (or other input) arrives. A hidden window gets
+            // none, and then costs nothing.
+            until = may_paint() ? std::optional{now()} : std::nullopt;
+        }
+        earliest(until, own);
+        const int timeout = timeout_until(until);
+        if (!read_and_dispatch(timeout)) {
+            lost = true;
+            break;
+        }
+        wake_.drain([&handler](const toolkit::RepaintRequest& r) { handler.repaint_requested(r); });
+        if (seat_) seat_->repeat_keys(now());
+        if (drop_) drop_->pump(now());
+        // Within one slice, so that a peer that sends faster than we read cannot stop frames.
+        const runner::Clock::time_point deadline = now() + runner::limits::max_drain_time;
+        if (freedesktop::DbusConnection* session = session_bus()) session->process(deadline);
+        if (window_ && window_->bridge()) window_->bridge()->process(deadline);
+    }
+    wake_.close_for_posting();
+    handler.loop_exiting();
+    handler_ = nullptr;
+    if (lost) {
+        return common::Unexpected{runner::Error{runner::ErrorKind::event_loop,
+                                                "the connection to the compositor was lost"}};
+    }
+    return {};
+}
+
+}  // namespace wayland

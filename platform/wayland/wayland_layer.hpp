@@ -1,0 +1,134 @@
+#pragma once
+// The Wayland window layer: the compositor connection, its globals, the event loop and what the
+// window needs from the desktop (outputs, seat). One per process, main thread only.
+//
+// The loop sleeps in one poll() on the compositor's socket and the wake-up pipe, until the
+// earliest repaint time the runner names; a frame is drawn only once the compositor has asked for
+// it with the last frame's callback.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.hpp"
+#include "freedesktop/wake_pipe.hpp"
+#include "runner/window_layer.hpp"
+
+struct wl_display;
+struct wl_registry;
+struct wl_compositor;
+struct wl_output;
+struct wl_shm;
+struct wl_data_device_manager;
+struct xdg_wm_base;
+struct wp_viewporter;
+struct wp_fractional_scale_manager_v1;
+struct zxdg_decoration_manager_v1;
+
+namespace freedesktop {
+class DbusConnection;
+class DesktopBus;
+}  // namespace freedesktop
+
+namespace wayland {
+
+class DropTarget;
+class Seat;
+class WaylandLayer;
+class WaylandWindow;
+
+// An output as the compositor describes it.
+struct Output {
+    WaylandLayer* layer = nullptr;
+    wl_output* output = nullptr;
+    std::uint32_t name = 0;        // the registry's name, for its removal
+    std::int32_t scale = 1;        // wl_output.scale
+    std::int32_t refresh_mhz = 0;  // of the current mode; 0 unknown
+};
+
+class WaylandLayer final : public runner::WindowLayer {
+  public:
+    // Connects to the compositor named by WAYLAND_DISPLAY (wayland-0 when unset) and binds its
+    // globals; errors are of the event-loop kind.
+    static common::Result<std::unique_ptr<WaylandLayer>, runner::Error> connect(
+        std::string app_name);
+    ~WaylandLayer() override;
+    WaylandLayer(const WaylandLayer&) = delete;
+    WaylandLayer& operator=(const WaylandLayer&) = delete;
+
+    // Runs the loop until the handler asks to exit or the compositor goes away, then lets the
+    // handler tear down. The error when the connection was lost.
+    common::Result<void, runner::Error> run(runner::EventHandler& handler);
+
+    // runner::WindowLayer
+    common::Result<std::unique_ptr<runner::Window>, runner::Error> create_window(
+        const runner::WindowAttributes& attributes, runner::EventHandler& handler) override;
+    void post_repaint(const toolkit::RepaintRequest& request) override;
+    void sleep(std::chrono::milliseconds duration) override;
+    runner::Clock::time_point now() const override { return runner::Clock::now(); }
+
+    // For the window and the seat.
+    wl_display* display() const { return display_; }
+    wl_compositor* compositor() const { return compositor_; }
+    xdg_wm_base* wm_base() const { return wm_base_; }
+    wp_viewporter* viewporter() const { return viewporter_; }
+    wp_fractional_scale_manager_v1* fractional_scale_manager() const { return fractional_; }
+    zxdg_decoration_manager_v1* decoration_manager() const { return decoration_; }
+    wl_shm* shm() const { return shm_; }
+    const Output* output(wl_output* output) const;
+    const std::vector<std::unique_ptr<Output>>& outputs() const { return outputs_; }
+    runner::EventHandler* handler() const { return handler_; }
+    WaylandWindow* window() const { return window_; }
+    const std::string& app_name() const { return app_name_; }
+    std::optional<toolkit::Theme> system_theme() const;
+    // The session bus, while there is one.
+    freedesktop::DbusConnection* session_bus() const;
+    void request_paint() { paint_wanted_ = true; }
+    // A close request: drawn even while the compositor does not ask for frames (a hidden window).
+    void request_urgent_paint() { paint_wanted_ = urgent_paint_ = true; }
+    void window_destroyed(const WaylandWindow* window);
+    // Waits for events until `done` holds, at most `patience`; false on a lost connection or
+    // when time ran out.
+    bool dispatch_until(const std::function<bool()>& done, std::chrono::milliseconds patience);
+
+    // The registry's listener.
+    static void on_global(void* data, wl_registry* registry, std::uint32_t name,
+                          const char* interface, std::uint32_t version);
+    static void on_global_remove(void* data, wl_registry* registry, std::uint32_t name);
+
+  private:
+    WaylandLayer(wl_display* display, std::string app_name);
+    // One turn of reading: flushes requests, polls the socket and the wake-up pipe for at most
+    // `timeout_ms` (-1: until something arrives), reads what came (one socket buffer at most)
+    // and dispatches it. False once the connection has failed.
+    bool read_and_dispatch(int timeout_ms);
+    // The D-Bus connections (session, accessibility) the loop also serves.
+    template <class F>
+    void for_each_bus(F&& f) const;
+    int timeout_until(std::optional<runner::Clock::time_point> until) const;
+    bool may_paint() const;
+
+    wl_display* display_;
+    std::string app_name_;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    xdg_wm_base* wm_base_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
+    wp_fractional_scale_manager_v1* fractional_ = nullptr;
+    zxdg_decoration_manager_v1* decoration_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    wl_data_device_manager* data_device_manager_ = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs_;
+    std::unique_ptr<Seat> seat_;
+    std::unique_ptr<DropTarget> drop_;  // on the seat, where the compositor offers drops
+    std::unique_ptr<freedesktop::DesktopBus> bus_;  // the session bus and the settings portal
+    freedesktop::WakePipe wake_;
+    runner::EventHandler* handler_ = nullptr;
+    WaylandWindow* window_ = nullptr;  // owned by the runner
+    bool paint_wanted_ = false;
+    bool urgent_paint_ = false;
+};
+
+}  // namespace wayland

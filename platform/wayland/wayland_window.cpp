@@ -1,0 +1,399 @@
+#include "wayland/wayland_window.hpp"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "runner/limits.hpp"
+#include "wayland/configure_size.hpp"
+#include "wayland/protocols/fractional-scale-v1-client-protocol.h"
+#include "wayland/protocols/viewporter-client-protocol.h"
+#include "wayland/protocols/xdg-decoration-unstable-v1-client-protocol.h"
+#include "wayland/protocols/xdg-shell-client-protocol.h"
+#include "wayland/wayland_layer.hpp"
+
+namespace wayland {
+
+namespace {
+
+// The client size when the settings name none: physical pixels, whatever the scale.
+constexpr runner::PixelSize default_size{800, 600};
+// How long set-up waits for the compositor's first configure, which must come before a buffer.
+constexpr std::chrono::seconds configure_patience{10};
+
+void* load_gl(const char* name, void* user) {
+    return static_cast<const EglSurface*>(user)->proc_address(name);
+}
+
+WaylandWindow& window_of(void* data) {
+    return *static_cast<WaylandWindow*>(data);
+}
+
+}  // namespace
+
+// Where libwayland knows wl_surface 6 (1.22 on), the compositor may name the buffer scale it
+// prefers itself; Debian 12's libwayland (1.21) does not, and the outputs' scales serve.
+wl_surface_listener make_surface_listener() {
+    wl_surface_listener listener{};
+    listener.enter = &WaylandWindow::on_enter;
+    listener.leave = &WaylandWindow::on_leave;
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+    listener.preferred_buffer_scale = [](void* data, wl_surface*, std::int32_t scale) {
+        static_cast<WaylandWindow*>(data)->preferred_buffer_scale(scale);
+    };
+    listener.preferred_buffer_transform = [](void*, wl_surface*, std::uint32_t) {};
+#endif
+    return listener;
+}
+const wl_surface_listener surface_listener = make_surface_listener();
+const wp_fractional_scale_v1_listener fractional_listener = {&WaylandWindow::on_preferred_scale};
+const xdg_surface_listener xdg_surface_listener_ = {&WaylandWindow::on_surface_configure};
+// Listeners grow with the protocol's versions; the events of versions above the one bound never
+// come, so their members stay null.
+xdg_toplevel_listener make_toplevel_listener() {
+    xdg_toplevel_listener listener{};
+    listener.configure = &WaylandWindow::on_toplevel_configure;
+    listener.close = &WaylandWindow::on_close;
+    return listener;
+}
+const xdg_toplevel_listener toplevel_listener = make_toplevel_listener();
+const wl_callback_listener frame_listener = {&WaylandWindow::on_frame_done};
+
+WaylandWindow::WaylandWindow(WaylandLayer& layer) : layer_(layer) {}
+
+common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::create(
+    WaylandLayer& layer, const runner::WindowAttributes& attributes) {
+    auto window = std::unique_ptr<WaylandWindow>(new WaylandWindow(layer));
+    WaylandWindow& w = *window;
+    w.title_ = attributes.title;
+    const auto no_window = [](std::string details) {
+        return common::Unexpected{
+            runner::Error{runner::ErrorKind::no_gl_configuration, std::move(details)}};
+    };
+    w.surface_ = wl_compositor_create_surface(layer.compositor());
+    if (!w.surface_) return no_window("wl_compositor.create_surface failed");
+    wl_surface_add_listener(w.surface_, &surface_listener, &w);
+    if (layer.viewporter())
+        w.viewport_ = wp_viewporter_get_viewport(layer.viewporter(), w.surface_);
+    if (layer.fractional_scale_manager()) {
+        w.fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
+            layer.fractional_scale_manager(), w.surface_);
+        wp_fractional_scale_v1_add_listener(w.fractional_, &fractional_listener, &w);
+    }
+    // The scale before the surface is on any output: the largest of all outputs, which is the
+    // one scale there is on a desktop of one monitor.
+    std::vector<std::int32_t> scales;
+    for (const auto& output : layer.outputs())
+        scales.push_back(output->scale);
+    w.scale_.buffer_scale = buffer_scale(scales);
+    const runner::PixelSize physical = attributes.inner_size.value_or(default_size);
+    const auto logical_side = [&w](std::uint32_t pixels) {
+        return static_cast<std::uint32_t>(std::max(1.0, std::round(pixels / w.scale_.factor())));
+    };
+    w.logical_ = {logical_side(physical.width), logical_side(physical.height)};
+    // Client-side decorations where the compositor draws none; else our own toplevel.
+    if (!layer.decoration_manager() && attributes.decorations) {
+        w.decor_ =
+            DecorFrame::create(layer.display(), w.surface_, attributes.title, attributes.app_id,
+                               attributes.resizable, static_cast<std::int32_t>(w.logical_.width),
+                               static_cast<std::int32_t>(w.logical_.height), w);
+    }
+    if (!w.decor_) w.make_toplevel(attributes);
+
+    // The role's first commit carries no buffer; the compositor answers with a configure, and only
+    // then may a buffer be attached.
+    wl_surface_commit(w.surface_);
+    if (!layer.dispatch_until([&w] { return w.configured_; }, configure_patience))
+        return no_window("the compositor did not configure the window");
+    w.physical_ = physical_size(w.logical_, w.scale_);
+
+    auto gl = EglSurface::create(layer.display(), w.surface_, w.physical_, attributes.gl);
+    if (!gl) return common::Unexpected{std::move(gl.error())};
+    w.gl_ = std::move(*gl);
+    return window;
+}
+
+void WaylandWindow::make_toplevel(const runner::WindowAttributes& attributes) {
+    xdg_surface_ = xdg_wm_base_get_xdg_surface(layer_.wm_base(), surface_);
+    xdg_surface_add_listener(xdg_surface_, &xdg_surface_listener_, this);
+    toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
+    xdg_toplevel_add_listener(toplevel_, &toplevel_listener, this);
+    xdg_toplevel_set_title(toplevel_, attributes.title.c_str());
+    // The desktop entry of this id gives the window its icon and groups it with its launcher.
+    xdg_toplevel_set_app_id(toplevel_, attributes.app_id.c_str());
+    if (layer_.decoration_manager()) {
+        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(
+            layer_.decoration_manager(), toplevel_);
+        zxdg_toplevel_decoration_v1_set_mode(
+            decoration_, attributes.decorations ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
+                                                : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+    }
+    if (!attributes.resizable) {
+        xdg_toplevel_set_min_size(toplevel_, static_cast<std::int32_t>(logical_.width),
+                                  static_cast<std::int32_t>(logical_.height));
+        xdg_toplevel_set_max_size(toplevel_, static_cast<std::int32_t>(logical_.width),
+                                  static_cast<std::int32_t>(logical_.height));
+    }
+}
+
+WaylandWindow::~WaylandWindow() {
+    layer_.window_destroyed(this);
+    bridge_.reset();
+    gl_.reset();  // surface and context before the window
+    if (frame_) wl_callback_destroy(frame_);
+    decor_.reset();
+    if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
+    if (toplevel_) xdg_toplevel_destroy(toplevel_);
+    if (xdg_surface_) xdg_surface_destroy(xdg_surface_);
+    if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
+    if (viewport_) wp_viewport_destroy(viewport_);
+    if (surface_) wl_surface_destroy(surface_);
+    wl_display_flush(layer_.display());
+}
+
+runner::WindowInfo WaylandWindow::info() const {
+    runner::WindowInfo info;
+    info.client_size = physical_;
+    info.scale_factor = scale_.factor();
+    info.maximized = maximized_;
+    info.focused = focused_;
+    info.system_theme = layer_.system_theme();
+    return info;
+}
+
+runner::NativeHandles WaylandWindow::native_handles() const {
+    return {surface_, layer_.display()};
+}
+
+runner::GlContext WaylandWindow::gl_context() const {
+    return {&load_gl, gl_.get()};
+}
+
+// A Wayland surface is shown by the first buffer it is given, which the present after this
+// attaches; the compositor decides about activation.
+void WaylandWindow::show_and_activate() {
+    shown_ = true;
+}
+
+common::Result<void, std::string> WaylandWindow::make_current() {
+    return gl_->make_current();
+}
+
+common::Result<void, runner::Error> WaylandWindow::present() {
+    // The compositor says when it wants the next frame; the swap commits the request with the
+    // buffer.
+    if (frame_) wl_callback_destroy(frame_);
+    frame_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frame_, &frame_listener, this);
+    // The scale goes with the buffer of that size in the same commit.
+    if (scale_.fractional && viewport_) {
+        wl_surface_set_buffer_scale(surface_, 1);
+        wp_viewport_set_destination(viewport_, static_cast<std::int32_t>(logical_.width),
+                                    static_cast<std::int32_t>(logical_.height));
+    } else {
+        wl_surface_set_buffer_scale(surface_, scale_.buffer_scale);
+        if (viewport_) wp_viewport_set_destination(viewport_, -1, -1);
+    }
+    if (auto swapped = gl_->swap_buffers(); !swapped) {
+        if (wl_display_get_error(layer_.display()) != 0) {
+            return common::Unexpected{runner::Error{runner::ErrorKind::event_loop,
+                                                    "the connection to the compositor was lost"}};
+        }
+        return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
+    }
+    return {};
+}
+
+// Before the frame is drawn: the buffer it draws into is fetched at the size the EGL window has
+// then. The scale goes with that buffer at the present.
+void WaylandWindow::resize_surface(runner::PixelSize size) {
+    if (gl_) gl_->resize(size);
+}
+
+void WaylandWindow::request_paint() {
+    layer_.request_paint();
+}
+
+double WaylandWindow::refresh_rate() const {
+    // The fastest output the window is on: its frame callbacks come at that rate.
+    std::optional<double> hz;
+    for (wl_output* entered : entered_) {
+        if (const Output* output = layer_.output(entered); output && output->refresh_mhz > 0)
+            hz = std::max(hz.value_or(0.0), output->refresh_mhz / 1000.0);
+    }
+    return runner::limits::refresh_rate(hz);
+}
+
+// Wayland has no stable protocol for a window's icon: the desktop entry named by the app_id
+// gives it.
+bool WaylandWindow::set_icon(runner::IconKind, std::span<const std::uint8_t>) {
+    return false;
+}
+
+void WaylandWindow::attach_access_bridge() {
+    // Wayland publishes no accessibility bus of its own: the environment or the session bus.
+    if (!bridge_) {
+        bridge_ = std::make_unique<freedesktop::AtspiBridge>(*this, layer_.app_name(),
+                                                             std::string(), layer_.session_bus());
+    }
+}
+
+void WaylandWindow::update_access_tree(const toolkit::AccessTree* tree) {
+    if (bridge_) bridge_->update(tree);
+}
+
+runner::EventHandler* WaylandWindow::event_handler() const {
+    return layer_.handler();
+}
+
+void WaylandWindow::outputs_changed() {
+    rescale();
+}
+
+void WaylandWindow::output_gone(wl_output* output) {
+    std::erase(entered_, output);
+    rescale();
+}
+
+void WaylandWindow::rescale() {
+    SurfaceScale scale;
+    std::vector<std::int32_t> scales;
+    for (wl_output* entered : entered_)
+        if (const Output* output = layer_.output(entered)) scales.push_back(output->scale);
+    // The compositor's own preference where it says one; else, until the surface is on an
+    // output, the scale guessed at set-up stays.
+    if (preferred_buffer_scale_) {
+        const std::int32_t preferred[] = {preferred_buffer_scale_};
+        scale.buffer_scale = buffer_scale(preferred);
+    } else {
+        scale.buffer_scale = entered_.empty() ? scale_.buffer_scale : buffer_scale(scales);
+    }
+    if (viewport_) scale.fractional = fractional_scale(preferred_120ths_);
+    if (scale == scale_) return;
+    scale_ = scale;
+    // The logical size stays; the pixels change, and the pixels per point with them.
+    logical_ = size_after_configure(static_cast<std::int32_t>(logical_.width),
+                                    static_cast<std::int32_t>(logical_.height), logical_, scale_);
+    const runner::PixelSize physical = physical_size(logical_, scale_);
+    runner::EventHandler* handler = layer_.handler();
+    if (!handler) {
+        physical_ = physical;
+        return;
+    }
+    handler->window_info_changed();
+    if (physical != physical_) {
+        physical_ = physical;
+        handler->resized(physical_);
+    }
+}
+
+void WaylandWindow::preferred_buffer_scale(std::int32_t scale) {
+    preferred_buffer_scale_ = scale;
+    rescale();
+}
+
+void WaylandWindow::on_enter(void* data, wl_surface*, wl_output* output) {
+    WaylandWindow& w = window_of(data);
+    if (!w.layer_.output(output)) return;
+    if (std::find(w.entered_.begin(), w.entered_.end(), output) == w.entered_.end())
+        w.entered_.push_back(output);
+    w.rescale();
+}
+
+void WaylandWindow::on_leave(void* data, wl_surface*, wl_output* output) {
+    WaylandWindow& w = window_of(data);
+    std::erase(w.entered_, output);
+    w.rescale();
+}
+
+void WaylandWindow::on_preferred_scale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+    WaylandWindow& w = window_of(data);
+    w.preferred_120ths_ = scale;
+    w.rescale();
+}
+
+void WaylandWindow::on_toplevel_configure(void* data, xdg_toplevel*, std::int32_t width,
+                                          std::int32_t height, wl_array* states) {
+    WaylandWindow& w = window_of(data);
+    w.pending_width_ = width;
+    w.pending_height_ = height;
+    w.pending_maximized_ = w.pending_fullscreen_ = w.pending_activated_ = false;
+    const std::size_t count = states ? states->size / sizeof(std::uint32_t) : 0;
+    const auto* state = states ? static_cast<const std::uint32_t*>(states->data) : nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        switch (state[i]) {
+            case XDG_TOPLEVEL_STATE_MAXIMIZED:
+                w.pending_maximized_ = true;
+                break;
+            case XDG_TOPLEVEL_STATE_FULLSCREEN:
+                w.pending_fullscreen_ = true;
+                break;
+            case XDG_TOPLEVEL_STATE_ACTIVATED:
+                w.pending_activated_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WaylandWindow::on_surface_configure(void* data, xdg_surface* surface, std::uint32_t serial) {
+    WaylandWindow& w = window_of(data);
+    xdg_surface_ack_configure(surface, serial);
+    w.apply_configure(serial);
+}
+
+void WaylandWindow::apply_configure(std::uint32_t) {
+    configured_ = true;
+    maximized_ = pending_maximized_;
+    fullscreen_ = pending_fullscreen_;
+    logical_ = size_after_configure(pending_width_, pending_height_, logical_, scale_);
+    runner::EventHandler* handler = layer_.handler();
+    if (!gl_ || !handler) return;  // still being set up: the size is taken before the surface
+    if (pending_activated_ != focused_) {
+        focused_ = pending_activated_;
+        handler->focus_changed(focused_);
+    }
+    const runner::PixelSize physical = physical_size(logical_, scale_);
+    if (physical != physical_) {
+        physical_ = physical;
+        handler->resized(physical_);  // draws the new size at once, acknowledging it
+    } else {
+        // A configure must be answered with a commit even when nothing changed.
+        layer_.request_urgent_paint();
+    }
+}
+
+void WaylandWindow::on_close(void* data, xdg_toplevel*) {
+    window_of(data).close_requested();
+}
+
+void WaylandWindow::close_requested() {
+    if (runner::EventHandler* handler = layer_.handler()) handler->close_requested();
+    // The frame that carries the close is drawn even while no frame callbacks come.
+    layer_.request_urgent_paint();
+}
+
+std::pair<std::int32_t, std::int32_t> WaylandWindow::configured(const DecorFrame::Configure& c) {
+    pending_width_ = c.width;
+    pending_height_ = c.height;
+    pending_maximized_ = c.maximized;
+    pending_fullscreen_ = c.fullscreen;
+    pending_activated_ = c.activated;
+    apply_configure(0);
+    return {static_cast<std::int32_t>(logical_.width), static_cast<std::int32_t>(logical_.height)};
+}
+
+void WaylandWindow::commit_requested() {
+    layer_.request_urgent_paint();
+}
+
+void WaylandWindow::on_frame_done(void* data, wl_callback* callback, std::uint32_t) {
+    WaylandWindow& w = window_of(data);
+    wl_callback_destroy(callback);
+    if (w.frame_ == callback) w.frame_ = nullptr;
+}
+
+}  // namespace wayland

@@ -1,0 +1,66 @@
+# What the Wayland end-to-end tests share; sourced by each test, which runs inside session.sh
+# (sway, headless). The program under test is $VELOMIRE (set by ctest).
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../checks.sh"
+screen="$here/../x11/screen.py"
+
+# The program's view in sway's tree: "name|app_id|shell|x,y WxH" (logical pixels).
+view() {
+    swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+pid = int(sys.argv[1])
+def walk(n):
+    if n.get("pid") == pid and n["rect"]["width"] > 0:
+        r = n["rect"]
+        print("%s|%s|%s|%d,%d %dx%d" % (n.get("name"), n.get("app_id"), n.get("shell"),
+                                       r["x"], r["y"], r["width"], r["height"]))
+        sys.exit(0)
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))' "$app_pid"
+}
+rect() { view | cut -d'|' -f4; }
+
+# Starts the program; sets app_pid once its window is in the tree with a size.
+start_app() {
+    env "${app_env[@]}" "$VELOMIRE" "$@" 2>"$work/stderr" &
+    app_pid=$!
+    for _ in $(seq 200); do
+        [ -n "$(view)" ] && break
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$(view)" ]; then
+        echo "the window did not appear; stderr:" >&2
+        cat "$work/stderr" >&2
+        exit 1
+    fi
+    sleep 0.3  # a few frames, so that what follows sees a steady window
+}
+
+# Closes the window as the compositor does (xdg_toplevel.close) and checks the outcome.
+close_app_expecting_success() {
+    swaymsg -q "[pid=$app_pid] kill"
+    expect_clean_exit
+}
+
+# A screenshot of the window's content (at output scale $1, default 1), summarised by screen.py:
+# "panel=R,G,B arc=R,G,B radius=F width=W height=H" in the screenshot's pixels.
+summary() {
+    grim -t ppm -s "${1:-1}" -g "$(rect)" "$work/shot.ppm" && "$screen" summary "file:$work/shot.ppm"
+}
+field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
+differ() { ! cmp -s "$1" "$2"; }
+
+# expect_arc_scale PIXELS_PER_POINT "what" [OUTPUT_SCALE]: the arc's outer edge settles (bounded
+# wait) at 49.5 points times PIXELS_PER_POINT from the centre, within a pixel.
+expect_arc_scale() {
+    local want r
+    want=$(/usr/bin/python3 -c "print(49.5 * $1 + 0.5)")
+    for _ in $(seq 30); do
+        r=$(summary "${3:-1}" | field radius)
+        near "$r" "$want" 1 && break
+        sleep 0.1
+    done
+    check "$2 (arc reaches $r px, want about $want)" near "$r" "$want" 1
+}

@@ -18,8 +18,6 @@ namespace wayland {
 
 namespace {
 
-// The client size when the settings name none: physical pixels, whatever the scale.
-constexpr runner::PixelSize default_size{800, 600};
 // How long set-up waits for the compositor's first configure, which must come before a buffer.
 constexpr std::chrono::seconds configure_patience{10};
 
@@ -88,7 +86,7 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     for (const auto& output : layer.outputs())
         scales.push_back(output->scale);
     w.scale_.buffer_scale = buffer_scale(scales);
-    const runner::PixelSize physical = attributes.inner_size.value_or(default_size);
+    const runner::PixelSize physical = attributes.inner_size;
     const auto logical_side = [&w](std::uint32_t pixels) {
         return static_cast<std::uint32_t>(std::max(1.0, std::round(pixels / w.scale_.factor())));
     };

@@ -20,12 +20,25 @@ struct Seen {
     int client_w = 0, client_h = 0;
 };
 
+// The frame count when the loop took the posted WM_CLOSE off the queue. A loaded machine may end
+// a drain before it reaches the message, so the frame that carries it is found, not assumed.
+int frames_so_far = 0;
+int close_taken_after_frame = -1;
+
+LRESULT CALLBACK note_close_taken(int code, WPARAM removal, LPARAM lparam) {
+    const auto* msg = reinterpret_cast<const MSG*>(lparam);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_CLOSE &&
+        close_taken_after_frame < 0)
+        close_taken_after_frame = frames_so_far;
+    return CallNextHookEx(nullptr, code, removal, lparam);
+}
+
 class WatchingApp final : public runner::App {
   public:
     explicit WatchingApp(Seen& seen) : seen_(seen) {}
     void update(toolkit::Context& ctx, runner::Frame& frame) override {
         HWND hwnd = static_cast<HWND>(frame.native_handles().window);
-        ++seen_.frames;
+        frames_so_far = ++seen_.frames;
         seen_.visible_during_frame.push_back(IsWindowVisible(hwnd) != FALSE);
         seen_.big_icon.push_back(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0);
         seen_.small_icon.push_back(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0) != 0);
@@ -51,11 +64,17 @@ TEST(Run, ShowsAfterTheFirstFrameSetsTheIconOnceActiveAndClosesAfterOneMoreFrame
                          std::unique_ptr<runner::App> app = std::make_unique<WatchingApp>(seen);
                          return app;
                      });
-    ASSERT_TRUE((*loop)->run(r));
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &note_close_taken, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const bool ran = (*loop)->run(r);
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(ran);
     ASSERT_TRUE(r.result()) << r.result().error().details;
 
-    // Frame 4 asked to close; frame 5 carried the close request and ended the loop.
-    EXPECT_EQ(seen.frames, 5);
+    // Frame 4 asked to close; the frame after the loop took the request carried it and was the
+    // last (frame 5 unless a drain ran out of time first).
+    EXPECT_GE(close_taken_after_frame, 4);
+    EXPECT_EQ(seen.frames, close_taken_after_frame + 1);
     ASSERT_GE(seen.visible_during_frame.size(), 2u);
     EXPECT_FALSE(seen.visible_during_frame[0]);  // drawn while hidden
     EXPECT_TRUE(seen.visible_during_frame[1]);

@@ -24,7 +24,8 @@ class App {
     virtual void on_exit(const GlContext* /*gl*/) {}
     // 4. Asked after every frame, in seconds.
     virtual double auto_save_interval() const { return 30.0; }
-    // 5. Asked before every frame's callback; premultiplied sRGB as floats.
+    // 5. Asked after every frame's callback, with the style that frame was built with;
+    // premultiplied sRGB as floats.
     virtual toolkit::Rgba clear_color(const toolkit::Style& /*style*/) const {
         return toolkit::default_clear_color();
     }

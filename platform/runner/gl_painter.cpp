@@ -23,17 +23,11 @@ class GlPainter final : public SurfacePainter {
   public:
     explicit GlPainter(std::unique_ptr<renderer::Painter> painter) : painter_(std::move(painter)) {}
 
-    // The clear is held until the frame's meshes are known. A full-window clear costs as much as
-    // a whole frame of the view on software OpenGL, and a view whose panel covers the window
-    // repaints every pixel with an opaque colour; the pixels come out the same either way.
-    void clear(const toolkit::Rgba& color, PixelSize) override {
-        clear_color_ = color;
-        clear_pending_ = true;
-    }
-    void paint(const toolkit::Meshes& meshes, PixelSize size) override {
-        if (clear_pending_ && !covers_surface(meshes, size))
-            painter_->clear(clear_color_, size.width, size.height, region_);
-        clear_pending_ = false;
+    // A full-window clear costs as much as a whole frame of the view on software OpenGL, and a
+    // view whose panel covers the window repaints every pixel with an opaque colour: then the
+    // clear is left out, and the pixels come out the same.
+    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) override {
+        if (!covers_surface(meshes, size)) painter_->clear(clear, size.width, size.height, region_);
         painter_->paint(meshes, size.width, size.height, region_);
         region_ = toolkit::PixelRect::everything();
     }
@@ -42,8 +36,6 @@ class GlPainter final : public SurfacePainter {
 
   private:
     std::unique_ptr<renderer::Painter> painter_;
-    toolkit::Rgba clear_color_;
-    bool clear_pending_ = false;
     toolkit::PixelRect region_ = toolkit::PixelRect::everything();
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "runner/app.hpp"
 #include "runner/damage_history.hpp"
@@ -22,7 +23,7 @@ namespace runner {
 // What the runner builds on besides the window layer; tests replace them.
 struct RunnerServices {
     PainterFactory painter = &create_gl_painter;
-    IconImagesFactory icon = &decode_default_icon_images;
+    IconImagesFactory icon = &default_icon_images;
 };
 
 class Runner final : public EventHandler {
@@ -85,6 +86,7 @@ class Runner final : public EventHandler {
     Clock::time_point clock_seen_{};  // the loop's clock when last read, to see it go backwards
     DamageHistory damage_;
     toolkit::Rgba last_clear_;
+    std::thread::id loop_thread_;  // where the runner was set up: the event loop's thread
     IconStep icon_;
     Clock::time_point clock_start_{};
     std::uint64_t frames_drawn_ = 0;

@@ -60,18 +60,25 @@ void Context::begin_frame(const RawInput& input) {
     s.pointer = input.pointer;
     s.events.assign(input.events.begin(), input.events.end());
 
-    s.screen_rect = input.screen_rect.value_or(s.previous_screen_rect);
+    // The zoom is applied first, so the content rectangle is measured once, at the zoom in force.
+    float ratio = 1.0f;
     if (s.pending_zoom) {
-        // The runner measured this frame's rectangle with the old zoom; rescale the last one
-        // instead.
-        const float ratio = s.zoom / *s.pending_zoom;
+        ratio = s.zoom / *s.pending_zoom;
         s.zoom = *s.pending_zoom;
         s.pending_zoom.reset();
+    }
+    s.pixels_per_point = s.zoom * input.scale_factor.value_or(1.0f);
+    if (input.screen_size) {
+        const float points_per_px = 1.0f / s.pixels_per_point;
+        s.screen_rect = {{0.0f, 0.0f},
+                         {static_cast<float>(input.screen_size->width) * points_per_px,
+                          static_cast<float>(input.screen_size->height) * points_per_px}};
+    } else {
+        // No area (minimised): the last rectangle, rescaled if the zoom changed meanwhile.
         s.screen_rect = {s.previous_screen_rect.min * ratio, s.previous_screen_rect.max * ratio};
     }
     s.previous_screen_rect = s.screen_rect;
     s.unused_panel_rect = s.screen_rect;
-    s.pixels_per_point = s.zoom * input.scale_factor.value_or(1.0f);
 
     s.theme = theme_in_force(s.theme_preference, input.system_theme);
     s.style = &style_of(s.theme);

@@ -30,16 +30,11 @@ const toolkit::Meshes& build_frame(toolkit::Context& ctx, const render_frame::Fr
     input.scale_factor = o.scale;
     input.system_theme = o.theme;
     input.time = o.time;
-    const auto content = [&](float zoom) {
-        const float ppp = zoom * o.scale;
-        return toolkit::Rect{{0, 0}, {o.width_px / ppp, o.height_px / ppp}};
-    };
+    input.screen_size = toolkit::ScreenSize{o.width_px, o.height_px};
     if (o.zoom != ctx.zoom_factor()) {
-        input.screen_rect = content(ctx.zoom_factor());
         (void)ctx.run(input, [](toolkit::Context& c) { view::show(c); });
         ctx.request_zoom_factor(o.zoom);
     }
-    input.screen_rect = content(ctx.zoom_factor());
     const toolkit::FullOutput out = ctx.run(input, [](toolkit::Context& c) { view::show(c); });
     return ctx.tessellate(out);
 }

@@ -22,7 +22,7 @@ constexpr std::uint32_t height = 600;
 toolkit::Meshes view_meshes() {
     toolkit::Context ctx;
     toolkit::RawInput input;
-    input.screen_rect = toolkit::Rect{{0, 0}, {float{width}, float{height}}};
+    input.screen_size = toolkit::ScreenSize{width, height};
     input.scale_factor = 1.0f;
     input.time = 1.57;
     const toolkit::FullOutput out = ctx.run(input, [](toolkit::Context& c) { view::show(c); });

@@ -23,16 +23,11 @@ inline const toolkit::Meshes& view_frame(toolkit::Context& ctx, const FrameSetup
     input.scale_factor = f.scale;
     input.system_theme = f.theme;
     input.time = f.time;
-    const auto content = [&](float zoom) {
-        const float ppp = zoom * f.scale;
-        return toolkit::Rect{{0, 0}, {f.width_px / ppp, f.height_px / ppp}};
-    };
+    input.screen_size = toolkit::ScreenSize{f.width_px, f.height_px};
     if (f.zoom != ctx.zoom_factor()) {
-        input.screen_rect = content(ctx.zoom_factor());
         (void)ctx.run(input, [](toolkit::Context& c) { view::show(c); });
         ctx.request_zoom_factor(f.zoom);
     }
-    input.screen_rect = content(ctx.zoom_factor());
     const toolkit::FullOutput out = ctx.run(input, [](toolkit::Context& c) { view::show(c); });
     return ctx.tessellate(out);
 }

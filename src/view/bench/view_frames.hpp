@@ -1,5 +1,5 @@
 #pragma once
-// One frame of the view at 800 x 600 points, as the runner would drive it, minus OpenGL: the view,
+// One frame of the view at 800 x 600 pixels, as the runner would drive it, minus OpenGL: the view,
 // its layout and the tessellation.
 #include <cstddef>
 
@@ -10,7 +10,7 @@ class ViewFrames {
   public:
     ViewFrames() {
         ctx_.set_repaint_callback([](void*, const toolkit::RepaintRequest&) {}, nullptr);
-        input_.screen_rect = toolkit::Rect{{0, 0}, {800, 600}};
+        input_.screen_size = toolkit::ScreenSize{800, 600};
         input_.scale_factor = 1.0f;
         input_.system_theme = toolkit::Theme::dark;
     }

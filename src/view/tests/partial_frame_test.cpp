@@ -131,7 +131,7 @@ class ChainWindow final : public Window {
     void request_paint() override {}
     bool thread_has_active_window() const override { return true; }
     IconSizes icon_sizes() const override { return {}; }
-    bool set_icon(IconKind, std::span<const std::uint8_t>) override { return true; }
+    bool set_icon(IconKind, const IconImage&) override { return true; }
     void attach_access_bridge() override {}
     void update_access_tree(const toolkit::AccessTree*) override {}
 

@@ -9,7 +9,7 @@
 namespace runner {
 
 struct GlContext;  // the OpenGL context and its function loader (see gl_context.hpp)
-class Frame;       // the runner's per-frame handle
+class AppFrame;    // the runner's per-frame handle
 struct Storage;    // there is never any storage; hooks receive null
 
 class App {
@@ -17,7 +17,7 @@ class App {
     virtual ~App() = default;
 
     // 1. Describes the user interface, once per frame.
-    virtual void update(toolkit::Context& ctx, Frame& frame) = 0;
+    virtual void update(toolkit::Context& ctx, AppFrame& frame) = 0;
     // 2. Never called: there is no storage.
     virtual void save(Storage* /*storage*/) {}
     // 3. Called once when the event loop ends, with the OpenGL context still current.

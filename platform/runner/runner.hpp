@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "runner/app.hpp"
+#include "runner/app_frame.hpp"
 #include "runner/damage_history.hpp"
-#include "runner/frame.hpp"
 #include "runner/frame_pacer.hpp"
 #include "runner/icon_step.hpp"
 #include "runner/repaint_schedule.hpp"
@@ -78,7 +78,7 @@ class Runner final : public EventHandler {
     std::unique_ptr<App> app_;
     GlContext gl_;
     NativeHandles handles_;
-    std::optional<Frame> frame_;
+    std::optional<AppFrame> frame_;
 
     toolkit::RawInput input_;  // reused every frame so that a frame allocates nothing
     RepaintSchedule repaint_;

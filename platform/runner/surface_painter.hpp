@@ -1,6 +1,6 @@
 #pragma once
-// The painter as the runner drives it: paint a frame, destroy. The real one is renderer::Painter;
-// the seam lets the frame rules run without OpenGL.
+// The painter as the runner drives it: paint a frame, destroy. The real one is
+// renderer::MeshPainter; the seam lets the frame rules run without OpenGL.
 #include <functional>
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "toolkit/keyboard_zoom.hpp"
-#include "toolkit/painter.hpp"
+#include "toolkit/shape_list.hpp"
 #include "toolkit/tessellator.hpp"
 
 namespace toolkit {
@@ -42,7 +42,7 @@ struct Context::State {
     std::optional<float> zoom_request;
     std::vector<Event> events;
     std::vector<HoverItem> hover_items;
-    Painter painter;
+    ShapeList shapes;
 
     // Output buffers, reused.
     AccessTree tree;
@@ -86,7 +86,7 @@ void Context::begin_frame(const RawInput& input) {
     s.repaint_delay = no_repaint;
     s.zoom_request.reset();
     s.hover_items.clear();
-    s.painter.begin_frame();
+    s.shapes.begin_frame();
 
     if (s.accessibility) reset_to_root(s.tree, static_cast<double>(s.pixels_per_point));
 }
@@ -96,7 +96,7 @@ FullOutput Context::end_frame() {
     if (s.keyboard_zoom) apply_keyboard_zoom(*this, s.events);
 
     FullOutput out;
-    out.shapes = &s.painter.flatten();
+    out.shapes = &s.shapes.flatten();
     out.pixels_per_point = s.pixels_per_point;
     out.damage = s.damage.update(*out.shapes, s.pixels_per_point, s.screen_rect, s.theme);
     out.repaint_delay = s.repaint_delay;
@@ -164,8 +164,8 @@ void Context::set_keyboard_zoom(bool on) {
     s_->keyboard_zoom = on;
 }
 
-Painter& Context::painter() {
-    return s_->painter;
+ShapeList& Context::shapes() {
+    return s_->shapes;
 }
 std::vector<Event>& Context::events() {
     return s_->events;

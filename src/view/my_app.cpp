@@ -2,6 +2,6 @@
 
 #include "view/spinner_view.hpp"
 
-void MyApp::update(toolkit::Context& ctx, runner::Frame& /*frame*/) {
+void MyApp::update(toolkit::Context& ctx, runner::AppFrame& /*frame*/) {
     view::show(ctx);
 }

@@ -5,5 +5,5 @@
 
 class MyApp final : public runner::App {
   public:
-    void update(toolkit::Context& ctx, runner::Frame& frame) override;
+    void update(toolkit::Context& ctx, runner::AppFrame& frame) override;
 };

@@ -84,7 +84,7 @@ TEST_P(ViewFrames, PanelArcAndRims) {
     const FrameSetup setup{800, 600, c.scale, c.zoom, c.theme, c.time};
     auto gl = headless::HeadlessGl::create(headless::Api::desktop, setup.width_px, setup.height_px);
     if (!gl) GTEST_SKIP() << "no headless OpenGL here: " << gl.error();
-    auto painter = Painter::create(&headless::HeadlessGl::load, gl->get());
+    auto painter = MeshPainter::create(&headless::HeadlessGl::load, gl->get());
     ASSERT_TRUE(painter.ok()) << painter.error();
 
     toolkit::Context ctx;
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(ThemesScalesTimes, ViewFrames,
 TEST(ViewFrames, ZoomAndScaleMeetInPixelsPerPoint) {
     auto gl = headless::HeadlessGl::create(headless::Api::desktop, 800, 600);
     if (!gl) GTEST_SKIP() << "no headless OpenGL here: " << gl.error();
-    auto painter = Painter::create(&headless::HeadlessGl::load, gl->get());
+    auto painter = MeshPainter::create(&headless::HeadlessGl::load, gl->get());
     ASSERT_TRUE(painter.ok()) << painter.error();
     std::vector<std::uint8_t> images[2];
     const FrameSetup setups[2] = {{800, 600, 1.5f, 1.0f, Theme::dark, 1.0},

@@ -71,6 +71,7 @@ common::Result<std::unique_ptr<Window>, Error> FakeWindowLayer::create_window(
     journal.add("create window");
     attributes = a;
     if (create_failure) return common::Unexpected{*create_failure};
+    if (make_window) return make_window();
     std::unique_ptr<Window> w = std::make_unique<FakeWindow>(journal, window);
     return w;
 }

@@ -93,6 +93,8 @@ class FakeWindowLayer final : public WindowLayer {
     std::optional<Error> create_failure;
     std::optional<std::string> painter_failure;
     PaintProbe on_paint;  // sees every frame the painter is given
+    // When set, makes the window instead of a FakeWindow (a test's own surface, say).
+    std::function<std::unique_ptr<Window>()> make_window;
     Clock::time_point clock{std::chrono::hours(1)};
     std::vector<std::chrono::milliseconds> sleeps;
     std::optional<WindowAttributes> attributes;

@@ -13,7 +13,7 @@ namespace {
 class SpinningApp final : public App {
   public:
     int frames = 0;
-    void update(toolkit::Context& ctx, Frame&) override {
+    void update(toolkit::Context& ctx, AppFrame&) override {
         ++frames;
         ctx.request_repaint();
     }

@@ -28,7 +28,7 @@ class SpinningApp final : public App {
   public:
     SpinningApp(FakeWindowLayer& layer, Seen& seen, const std::function<void()>& building)
         : layer_(layer), seen_(seen), building_(building) {}
-    void update(toolkit::Context& ctx, Frame&) override {
+    void update(toolkit::Context& ctx, AppFrame&) override {
         seen_.starts.push_back(layer_.now());
         seen_.times.push_back(ctx.time());
         seen_.events.push_back(ctx.events().size());

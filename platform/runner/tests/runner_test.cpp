@@ -34,7 +34,7 @@ class FakeApp final : public App {
   public:
     FakeApp(Journal& journal, AppProbe& probe) : journal_(journal), probe_(probe) {}
     ~FakeApp() override { journal_.add("app dropped"); }
-    void update(toolkit::Context& ctx, Frame&) override {
+    void update(toolkit::Context& ctx, AppFrame&) override {
         journal_.add("update");
         ++probe_.updates;
         probe_.frame_times.push_back(ctx.time());
@@ -137,7 +137,7 @@ TEST_F(RunnerTest, LaterFramesNeitherShowAgainNorCallTheFactory) {
 // Clears in the style's panel fill, so each theme has a clear colour of its own.
 class ThemedClearApp final : public App {
   public:
-    void update(toolkit::Context&, Frame&) override {}
+    void update(toolkit::Context&, AppFrame&) override {}
     toolkit::Rgba clear_color(const toolkit::Style& style) const override {
         return {static_cast<float>(style.panel_fill.r), 0.0f, 0.0f, 1.0f};
     }

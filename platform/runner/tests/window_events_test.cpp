@@ -19,7 +19,7 @@ struct Seen {
 class ProbeApp final : public App {
   public:
     explicit ProbeApp(Seen& seen) : seen_(seen) {}
-    void update(toolkit::Context& ctx, Frame&) override {
+    void update(toolkit::Context& ctx, AppFrame&) override {
         seen_.themes.push_back(ctx.theme());
         seen_.pixels_per_point.push_back(ctx.pixels_per_point());
         std::size_t actions = 0, keys = 0;

@@ -23,7 +23,7 @@ struct Seen {
 class WatchingApp final : public runner::App {
   public:
     explicit WatchingApp(Seen& seen) : seen_(seen) {}
-    void update(toolkit::Context& ctx, runner::Frame& frame) override {
+    void update(toolkit::Context& ctx, runner::AppFrame& frame) override {
         HWND hwnd = static_cast<HWND>(frame.native_handles().window);
         ++seen_.frames;
         seen_.visible_during_frame.push_back(IsWindowVisible(hwnd) != FALSE);
@@ -93,7 +93,7 @@ TEST(Run, RefusesToRunWhileAlreadyRunning) {
 class FloodedApp final : public runner::App {
   public:
     explicit FloodedApp(std::vector<std::size_t>& keys_per_frame) : keys_(keys_per_frame) {}
-    void update(toolkit::Context& ctx, runner::Frame& frame) override {
+    void update(toolkit::Context& ctx, runner::AppFrame& frame) override {
         HWND hwnd = static_cast<HWND>(frame.native_handles().window);
         std::size_t keys = 0;
         for (const toolkit::Event& e : ctx.events())

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 #include "runner/surface_painter.hpp"
 
 namespace runner {
@@ -19,9 +19,10 @@ bool covers_surface(const toolkit::Meshes& meshes, PixelSize size) {
            r.y1 >= static_cast<std::int64_t>(size.height);
 }
 
-class GlPainter final : public SurfacePainter {
+class GlSurfacePainter final : public SurfacePainter {
   public:
-    explicit GlPainter(std::unique_ptr<renderer::Painter> painter) : painter_(std::move(painter)) {}
+    explicit GlSurfacePainter(std::unique_ptr<renderer::MeshPainter> painter)
+        : painter_(std::move(painter)) {}
 
     // A full-window clear costs as much as a whole frame of the view on software OpenGL, and a
     // view whose panel covers the window repaints every pixel with an opaque colour: then the
@@ -35,18 +36,19 @@ class GlPainter final : public SurfacePainter {
     void destroy() override { painter_->destroy(); }
 
   private:
-    std::unique_ptr<renderer::Painter> painter_;
+    std::unique_ptr<renderer::MeshPainter> painter_;
     toolkit::PixelRect region_ = toolkit::PixelRect::everything();
 };
 
 }  // namespace
 
 PainterResult create_gl_painter(const GlContext& gl, bool dithering) {
-    renderer::PainterOptions options;
+    renderer::MeshPainterOptions options;
     options.dithering = dithering;
-    auto painter = renderer::Painter::create(gl.loader, gl.user, options);
+    auto painter = renderer::MeshPainter::create(gl.loader, gl.user, options);
     if (!painter) return common::Unexpected{std::move(painter.error())};
-    std::unique_ptr<SurfacePainter> wrapped = std::make_unique<GlPainter>(std::move(*painter));
+    std::unique_ptr<SurfacePainter> wrapped =
+        std::make_unique<GlSurfacePainter>(std::move(*painter));
     return wrapped;
 }
 

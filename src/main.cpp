@@ -13,7 +13,7 @@ runner::RunResult velomire_main() {
     const runner::Settings settings;  // every default, none changed
     return runner::run("Velomire", settings,
                        [](const runner::CreationContext&) -> runner::AppResult {
-                           std::unique_ptr<runner::App> app = std::make_unique<MyApp>();
+                           std::unique_ptr<runner::App> app = std::make_unique<view::MyApp>();
                            return app;
                        });
 }

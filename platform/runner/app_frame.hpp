@@ -6,16 +6,12 @@
 
 namespace runner {
 
-// There is never any storage; hooks that take one receive null.
-struct Storage {};
-
 class AppFrame {
   public:
     AppFrame(const GlContext& gl, const NativeHandles& handles) : gl_(gl), handles_(handles) {}
 
     const GlContext& gl() const { return gl_; }
     const NativeHandles& native_handles() const { return handles_; }
-    Storage* storage() const { return nullptr; }
 
   private:
     const GlContext& gl_;
@@ -27,7 +23,6 @@ struct CreationContext {
     toolkit::Context& toolkit;
     const GlContext& gl;
     NativeHandles native_handles;
-    Storage* storage = nullptr;
 };
 
 }  // namespace runner

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "runner/settings.hpp"
 #include "runner/window_layer.hpp"
 
 namespace runner {
@@ -17,5 +18,9 @@ class IconImages {
 // The default icon's images, prebuilt at build time. Null when the build holds none.
 using IconImagesFactory = std::function<std::unique_ptr<IconImages>()>;
 std::unique_ptr<IconImages> default_icon_images();
+
+// An icon of the application's own, resized to each side asked for (Lanczos, radius 3). Null
+// when the image holds no pixels or its buffer does not match its size.
+std::unique_ptr<IconImages> icon_images_of(const IconImage& image);
 
 }  // namespace runner

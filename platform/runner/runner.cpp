@@ -18,6 +18,8 @@ Runner::Runner(WindowLayer& layer, std::string_view app_name, const Settings& se
     : layer_(layer),
       attributes_(window_attributes(app_name, settings)),
       dithering_(settings.rendering.dithering),
+      visible_(settings.window.visible.value_or(true)),
+      icon_image_(settings.window.icon),
       factory_(std::move(factory)),
       services_(services) {}
 
@@ -65,14 +67,19 @@ void Runner::resumed() {
     clock_start_ = layer_.now();
     close_flag_ = false;
     first_frame_ = true;
-    icon_ = IconStep(services_.icon ? services_.icon() : nullptr);
+    if (icon_image_) {
+        icon_ = IconStep(icon_images_of(*icon_image_));
+        icon_image_.reset();
+    } else {
+        icon_ = IconStep(services_.icon ? services_.icon() : nullptr);
+    }
 
     ctx_->set_repaint_callback(&Runner::on_repaint, this);
     window_->attach_access_bridge();
 
     AppFactory factory = std::move(factory_);
     factory_ = nullptr;
-    auto app = factory(CreationContext{*ctx_, gl_, handles_, nullptr});
+    auto app = factory(CreationContext{*ctx_, gl_, handles_});
     if (!app) return fail({ErrorKind::application_creation, std::move(app.error())});
     app_ = std::move(*app);
     frame_.emplace(gl_, handles_);
@@ -136,9 +143,10 @@ void Runner::draw_frame() {
     painter_->paint(clear, meshes, size);
 
     if (first_frame_) {
-        // Shown before presenting, so the window never appears unpainted.
+        // Shown before presenting, so the window never appears unpainted; a window asked to stay
+        // hidden is drawn all the same, so it has a picture whenever it is shown.
         first_frame_ = false;
-        window_->show_and_activate();
+        if (visible_) window_->show_and_activate();
     }
 
     const Clock::time_point present_start = layer_.now();
@@ -148,8 +156,6 @@ void Runner::draw_frame() {
     ++frames_drawn_;
     in_frame_ = false;
     if (!presented) return fail(std::move(presented.error()));
-
-    (void)app_->auto_save_interval();  // nothing is ever saved: there is no storage
 
     if (window_->info().minimized) layer_.sleep(minimized_pause);
 

@@ -69,6 +69,8 @@ class Runner final : public EventHandler {
     WindowLayer& layer_;
     WindowAttributes attributes_;
     bool dithering_ = true;
+    bool visible_ = true;
+    std::optional<IconImage> icon_image_;  // the settings' icon, until set-up takes it
     AppFactory factory_;
     RunnerServices services_;
 

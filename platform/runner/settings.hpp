@@ -16,6 +16,7 @@ struct PixelSize {
 struct PixelPosition {
     std::int32_t x = 0;
     std::int32_t y = 0;
+    friend bool operator==(PixelPosition, PixelPosition) = default;
 };
 
 enum class WindowLevel : unsigned char { normal, always_on_bottom, always_on_top };
@@ -27,6 +28,9 @@ struct IconImage {
     std::uint32_t height = 0;
 };
 
+// Sizes and positions are physical pixels; a position is the window's outer top-left corner (its
+// frame's, where it has one) on the desktop. What each window layer does with each setting:
+// platform/runner/README.md.
 struct WindowSettings {
     std::optional<std::string> title;           // unset: the application name
     std::optional<PixelPosition> position;      // unset: where the system puts new windows
@@ -41,24 +45,16 @@ struct WindowSettings {
     std::optional<bool> close_button;           // unset: enabled
     std::optional<bool> minimize_button;        // unset: enabled
     std::optional<bool> maximize_button;        // unset: enabled
-    std::optional<bool> transparent;            // unset: no
     std::optional<WindowLevel> window_level;    // unset: normal
     std::optional<bool> active;                 // unset: activated when first shown
     std::optional<bool> visible;                // unset: yes (shown after the first frame)
-    std::optional<bool> mouse_passthrough;      // unset: no
     std::optional<bool> drag_and_drop;          // unset: files may be dropped
     std::optional<bool> taskbar;                // unset: a taskbar button is shown
     std::optional<IconImage> icon;              // unset: the runner's default icon
-    std::optional<std::string> app_id;          // unset: the build's id; X11 WM_CLASS, not Windows
+    std::optional<std::string> app_id;          // unset: the build's id on X11, none on Windows
 };
 
 enum class HardwareAcceleration : unsigned char { required, preferred, off };
-enum class Renderer : unsigned char { opengl };
-
-struct ShaderVersion {
-    std::uint16_t glsl = 0;  // e.g. 120, 140, 100 for ES
-    bool es = false;
-};
 
 struct RenderSettings {
     bool vsync = true;                // swap interval 1
@@ -66,16 +62,11 @@ struct RenderSettings {
     std::uint8_t depth_buffer = 0;    // bits
     std::uint8_t stencil_buffer = 0;  // bits
     HardwareAcceleration hardware_acceleration = HardwareAcceleration::preferred;
-    Renderer renderer = Renderer::opengl;
-    std::optional<ShaderVersion> shader_version;  // unset: from the context's GLSL version
     bool dithering = true;
 };
 
 struct RunSettings {
-    bool run_and_return = true;                   // the run operation returns when the loop ends
-    bool centered = false;                        // on the monitor
-    bool persist_window = true;                   // no effect: nothing is stored
-    std::optional<std::string> persistence_path;  // unset: no storage
+    bool centered = false;  // on the monitor; takes the place of a set position
 };
 
 struct Settings {

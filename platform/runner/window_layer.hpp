@@ -51,18 +51,41 @@ struct GlRequest {
     std::uint8_t depth_bits = 0;
     std::uint8_t stencil_bits = 0;
     HardwareAcceleration hardware_acceleration = HardwareAcceleration::preferred;
-    bool transparent = false;
 };
 
-// The window to create, from the settings; it is always created hidden.
+// Which of the title bar's buttons work.
+struct WindowButtons {
+    bool close = true;
+    bool minimize = true;
+    bool maximize = true;
+    friend bool operator==(WindowButtons, WindowButtons) = default;
+};
+
+// The window to create, from the settings; it is always created hidden. Every default is what an
+// ordinary window gets with nothing asked for, so a layer writes a hint only for what differs.
+// platform/runner/README.md says what a layer does with each.
 struct WindowAttributes {
-    std::string title;                      // UTF-8
-    std::string app_id;                     // reverse DNS; names the window's class
-    std::optional<PixelSize> inner_size;    // unset: the layer's default (800 x 600)
-    std::optional<PixelPosition> position;  // unset: the system's default place
+    std::string title;   // UTF-8
+    std::string app_id;  // reverse DNS; names the window's class (X11)
+    // Set only when the settings name one (Windows: the window's AppUserModelID; without it the
+    // system groups the window by its executable, as shortcuts expect).
+    bool app_id_set = false;
+    PixelSize inner_size{800, 600};  // the client area, already within min and max
+    // Shrink the client area to fit the monitor's work area (only for a size the settings set).
+    bool fit_to_monitor = false;
+    std::optional<PixelSize> min_inner_size;
+    std::optional<PixelSize> max_inner_size;
+    std::optional<PixelPosition> position;  // outer top-left; unset: the system's default place
+    bool centered = false;                  // centred on the monitor (position is then unset)
+    bool fullscreen = false;                // covering its monitor, without a frame
+    bool maximized = false;
     bool resizable = true;
     bool decorations = true;
+    WindowButtons buttons;
+    WindowLevel level = WindowLevel::normal;
+    bool activate = true;  // activated when shown
     bool drag_and_drop = true;
+    bool taskbar = true;  // a taskbar button
     GlRequest gl;
 };
 
@@ -88,7 +111,8 @@ class Window {
     virtual NativeHandles native_handles() const = 0;
     virtual GlContext gl_context() const = 0;
 
-    // Shows the window and activates it (the first frame's step before presenting).
+    // Shows the window (the first frame's step before presenting) in the state the attributes
+    // asked for: activated unless `activate` is off, maximised or full screen if asked.
     virtual void show_and_activate() = 0;
     // Makes the context current on the window's surface; details of the failure otherwise.
     virtual common::Result<void, std::string> make_current() = 0;

@@ -1,10 +1,13 @@
 #include "win32/win32_window.hpp"
 
+#include <shobjidl.h>
+
 #include <string>
 #include <vector>
 
 #include "runner/icon/ico_file.hpp"
 #include "runner/limits.hpp"
+#include "runner/window_placement.hpp"
 #include "win32/dpi.hpp"
 #include "win32/keys.hpp"
 #include "win32/queued_dpi_change.hpp"
@@ -12,39 +15,38 @@
 #include "win32/text.hpp"
 #include "win32/theme.hpp"
 #include "win32/window_frame.hpp"
+#include "win32/window_style.hpp"
 
 namespace win32 {
 
 namespace {
 
 constexpr const wchar_t* class_name = L"VelomireWindow";
-constexpr runner::PixelSize default_client_size{800, 600};
+// The same window without a close command: the class style is what disables the close button, the
+// window menu's item and Alt+F4 alike.
+constexpr const wchar_t* no_close_class_name = L"VelomireWindowNoClose";
 
-// Registered once per process; the class lives as long as the process.
-bool register_class(HINSTANCE instance, WNDPROC procedure) {
-    static const bool registered = [instance, procedure] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        // OpenGL needs the window to keep one device context for its whole life.
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = procedure;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = class_name;
-        return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    return registered;
+bool register_one(HINSTANCE instance, WNDPROC procedure, const wchar_t* name, UINT extra_style) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    // OpenGL needs the window to keep one device context for its whole life.
+    wc.style = CS_OWNDC | extra_style;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-DWORD style_for(const runner::WindowAttributes& a) {
-    DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    if (a.decorations) {
-        style |= WS_OVERLAPPEDWINDOW;
-        if (!a.resizable) style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
-    } else {
-        style |= WS_POPUP;
+// Each class is registered once per process, when first needed; it lives as long as the process.
+const wchar_t* register_class(HINSTANCE instance, WNDPROC procedure, bool closable) {
+    if (closable) {
+        static const bool registered = register_one(instance, procedure, class_name, 0);
+        return registered ? class_name : nullptr;
     }
-    return style;
+    static const bool registered =
+        register_one(instance, procedure, no_close_class_name, CS_NOCLOSE);
+    return registered ? no_close_class_name : nullptr;
 }
 
 runner::Error window_error(const std::string& why) {
@@ -73,28 +75,97 @@ void fit_client(HWND hwnd, runner::PixelSize want, DWORD style, DWORD ex_style, 
                      window.bottom - window.top + dy, flags);
 }
 
+runner::DesktopArea area_of(const RECT& r) {
+    return {{r.left, r.top},
+            {static_cast<std::uint32_t>(r.right - r.left),
+             static_cast<std::uint32_t>(r.bottom - r.top)}};
+}
+
+// The monitor the window is on: its whole area, or the part that the taskbar and docked bars
+// leave free.
+runner::DesktopArea monitor_area(HWND hwnd, bool whole) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
+    return area_of(whole ? info.rcMonitor : info.rcWork);
+}
+
+// Fits, centres or fills the monitor as the attributes ask, once the window and its frame exist.
+void place_on_monitor(HWND hwnd, const runner::WindowAttributes& a, DWORD style, DWORD ex_style,
+                      UINT dpi) {
+    constexpr UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    if (a.fullscreen) {
+        const runner::DesktopArea m = monitor_area(hwnd, true);
+        SetWindowPos(hwnd, nullptr, m.origin.x, m.origin.y, static_cast<int>(m.size.width),
+                     static_cast<int>(m.size.height), flags);
+        return;
+    }
+    RECT window{}, client{};
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    const runner::DesktopArea work = monitor_area(hwnd, false);
+    const runner::PixelSize frame{
+        static_cast<std::uint32_t>((window.right - window.left) - (client.right - client.left)),
+        static_cast<std::uint32_t>((window.bottom - window.top) - (client.bottom - client.top))};
+    if (a.fit_to_monitor) {
+        const runner::PixelSize want = {static_cast<std::uint32_t>(client.right - client.left),
+                                        static_cast<std::uint32_t>(client.bottom - client.top)};
+        const runner::PixelSize fitted = runner::fit_to_area(want, frame, work);
+        if (!(fitted == want)) fit_client(hwnd, fitted, style, ex_style, dpi);
+    }
+    if (a.centered) {
+        GetWindowRect(hwnd, &window);
+        const runner::PixelPosition at =
+            runner::centred_in(work, {static_cast<std::uint32_t>(window.right - window.left),
+                                      static_cast<std::uint32_t>(window.bottom - window.top)});
+        SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, flags | SWP_NOSIZE);
+    }
+}
+
+// Owns a window that should have no taskbar button: hidden, so it never shows itself.
+HWND create_hidden_owner(HINSTANCE instance) {
+    return CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                           nullptr);
+}
+
 }  // namespace
 
 common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     const runner::WindowAttributes& a, runner::EventHandler& handler) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!register_class(instance, &Win32Window::window_proc))
-        return common::Unexpected{window_error(last_error_text("RegisterClassExW"))};
+    const wchar_t* window_class =
+        register_class(instance, &Win32Window::window_proc, a.buttons.close);
+    if (!window_class) return common::Unexpected{window_error(last_error_text("RegisterClassExW"))};
 
     std::unique_ptr<Win32Window> w(new Win32Window(handler));
-    const DWORD style = style_for(a);
-    const DWORD ex_style = WS_EX_APPWINDOW;
-    const runner::PixelSize size = a.inner_size.value_or(default_client_size);
+    const auto [style, ex_style] = window_style_for(a);
+    const runner::PixelSize size = a.inner_size;
+    w->min_client_ = a.min_inner_size;
+    w->max_client_ = a.max_inner_size;
+    w->keep_at_bottom_ = a.level == runner::WindowLevel::always_on_bottom;
+    w->activate_ = a.activate;
+    w->show_command_ = show_command_for(a);
     const SIZE outer = outer_size_for_client(static_cast<int>(size.width),
                                              static_cast<int>(size.height), style, ex_style, 96);
     const std::wstring title = wide_from_utf8(a.title);
+    // Only a set id: without one the system groups the window with its executable's shortcuts.
+    // One window per process, so the process's id is the window's.
+    if (a.app_id_set)
+        (void)SetCurrentProcessExplicitAppUserModelID(wide_from_utf8(a.app_id).c_str());
+    HWND owner = nullptr;
+    if (!a.taskbar) {
+        w->owner_.reset(create_hidden_owner(instance));
+        owner = w->owner_.get();
+    }
+    const int x = a.position ? a.position->x : CW_USEDEFAULT;
+    const int y = a.position ? a.position->y : CW_USEDEFAULT;
     // Created hidden: the runner shows it once the first frame is drawn.
-    HWND hwnd =
-        CreateWindowExW(ex_style, class_name, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        outer.cx, outer.cy, nullptr, nullptr, instance, w.get());
+    HWND hwnd = CreateWindowExW(ex_style, window_class, title.c_str(), style, x, y, outer.cx,
+                                outer.cy, owner, nullptr, instance, w.get());
     if (!hwnd) return common::Unexpected{window_error(last_error_text("CreateWindowExW"))};
     w->hwnd_.reset(hwnd);
     fit_client(hwnd, size, style, ex_style, w->dpi_);
+    place_on_monitor(hwnd, a, style, ex_style, w->dpi_);
     w->read_client_state(hwnd);
     if (a.drag_and_drop) DragAcceptFiles(hwnd, TRUE);
     w->theme_.start(hwnd);
@@ -198,6 +269,17 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_MOVE:
             monitor_check_ = true;  // perhaps onto another monitor
             break;
+        // Both carry a pointer, which the system copies into this process when another one
+        // sends them and refuses to post (ERROR_MESSAGE_SYNC_ONLY), Wine too: it can be trusted.
+        case WM_GETMINMAXINFO:
+            if (lparam) limit_tracking_size(hwnd, *reinterpret_cast<MINMAXINFO*>(lparam));
+            return 0;
+        case WM_WINDOWPOSCHANGING: {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+            if (keep_at_bottom_ && pos && !(pos->flags & SWP_NOZORDER))
+                pos->hwndInsertAfter = HWND_BOTTOM;
+            break;
+        }
         case WM_DISPLAYCHANGE:
             monitor_check_ = rate_stale_ = true;
             break;
@@ -214,6 +296,26 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             break;
     }
     return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+// The settings' minimum and maximum client sizes, as the outer sizes the system tracks while the
+// user sizes the window and when anyone sets its size.
+void Win32Window::limit_tracking_size(HWND hwnd, MINMAXINFO& info) const {
+    if (!min_client_ && !max_client_) return;
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    const auto outer = [&](runner::PixelSize s) {
+        return outer_size_for_client(static_cast<int>(s.width), static_cast<int>(s.height), style,
+                                     ex_style, dpi_);
+    };
+    if (min_client_) {
+        const SIZE o = outer(*min_client_);
+        info.ptMinTrackSize = {o.cx, o.cy};
+    }
+    if (max_client_) {
+        const SIZE o = outer(*max_client_);
+        info.ptMaxTrackSize = {o.cx, o.cy};
+    }
 }
 
 void Win32Window::read_client_state(HWND hwnd) {
@@ -276,7 +378,10 @@ runner::GlContext Win32Window::gl_context() const {
 }
 
 void Win32Window::show_and_activate() {
-    ShowWindow(hwnd_.get(), SW_SHOWNORMAL);
+    ShowWindow(hwnd_.get(), show_command_);
+    if (keep_at_bottom_)
+        SetWindowPos(hwnd_.get(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 common::Result<void, std::string> Win32Window::make_current() {
@@ -297,7 +402,8 @@ void Win32Window::request_paint() {
 }
 
 bool Win32Window::thread_has_active_window() const {
-    return GetActiveWindow() != nullptr;
+    // A window shown without activation may never become active; shown is enough for its icon.
+    return GetActiveWindow() != nullptr || (!activate_ && IsWindowVisible(hwnd_.get()));
 }
 
 runner::IconSizes Win32Window::icon_sizes() const {

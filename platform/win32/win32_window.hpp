@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <optional>
 
 #include "runner/window_layer.hpp"
 #include "win32/gl_surface.hpp"
@@ -50,6 +51,7 @@ class Win32Window final : public runner::Window {
     void on_dpi_changed(HWND hwnd, UINT dpi, const RECT* suggested);
     // The client size and minimised and maximised states, asked of the system.
     void read_client_state(HWND hwnd);
+    void limit_tracking_size(HWND hwnd, MINMAXINFO& info) const;
 
     runner::EventHandler& handler_;
     UINT dpi_ = 96;
@@ -57,6 +59,12 @@ class Win32Window final : public runner::Window {
     bool minimized_ = false;
     bool maximized_ = false;
     bool focused_ = false;
+    // From the attributes: client size limits, stacking, and how the window is first shown.
+    std::optional<runner::PixelSize> min_client_;
+    std::optional<runner::PixelSize> max_client_;
+    bool keep_at_bottom_ = false;
+    bool activate_ = true;
+    int show_command_ = SW_SHOWNORMAL;
     ThemeFollower theme_{system_theme_calls()};
     // Between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: a DPI change then keeps the cursor's place.
     bool moving_or_sizing_ = false;
@@ -70,6 +78,7 @@ class Win32Window final : public runner::Window {
     // Destroyed last to first: the GL surface, the DC, the window, then the icons it showed.
     UniqueIcon big_icon_;
     UniqueIcon small_icon_;
+    UniqueHwnd owner_;  // hidden; owns a window that has no taskbar button
     UniqueHwnd hwnd_;
     WindowDc dc_;
     std::unique_ptr<GlSurface> gl_;

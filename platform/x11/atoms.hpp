@@ -15,6 +15,11 @@ struct Atoms {
     Atom net_wm_state_maximized_vert = None;
     Atom net_wm_state_maximized_horz = None;
     Atom net_wm_state_fullscreen = None;
+    Atom net_wm_state_above = None;
+    Atom net_wm_state_below = None;
+    Atom net_wm_state_skip_taskbar = None;
+    Atom net_wm_user_time = None;
+    Atom motif_wm_hints = None;
     Atom gtk_theme_variant = None;
     Atom resource_manager = None;
     Atom at_spi_bus = None;

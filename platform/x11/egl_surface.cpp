@@ -78,6 +78,7 @@ class EglSurface final : public GlSurface {
             return common::Unexpected{
                 runner::Error{runner::ErrorKind::no_gl_configuration, "EGL: " + details}};
         };
+        swap_interval_ = request.vsync ? 1 : 0;
         // Without client extensions (EGL 1.4 and older) this query fails, which says "none".
         const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (renderer::has_extension(client, "EGL_EXT_platform_base") &&
@@ -178,7 +179,7 @@ class EglSurface final : public GlSurface {
         if (surface_ == EGL_NO_SURFACE) return gl_error(failed("eglCreateWindowSurface"));
         if (auto current = make_current(); !current) return gl_error(current.error());
         // Frames are then not paced by the display, which is all a failure here costs.
-        (void)eglSwapInterval(display_, 1);
+        (void)eglSwapInterval(display_, swap_interval_);
         choose_partial_frames();
         return {};
     }
@@ -248,6 +249,7 @@ class EglSurface final : public GlSurface {
 
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLConfig config_ = nullptr;
+    EGLint swap_interval_ = 1;  // 0 where the rendering settings turn vertical sync off
     EGLContext context_ = EGL_NO_CONTEXT;
     EGLSurface surface_ = EGL_NO_SURFACE;
     bool platform_ = false;

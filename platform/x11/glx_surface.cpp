@@ -78,6 +78,7 @@ class GlxSurface final : public GlSurface {
             return common::Unexpected{
                 runner::Error{runner::ErrorKind::no_gl_configuration, "GLX: " + details}};
         };
+        swap_interval_ = request.vsync ? 1 : 0;
         void* lib = dlopen("libGLX.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!lib) lib = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
         if (!lib) return no_config("no GLX library (libGLX.so.0, libGL.so.1)");
@@ -223,13 +224,14 @@ class GlxSurface final : public GlSurface {
         };
         if (renderer::has_extension(extensions, "GLX_EXT_swap_control")) {
             auto fn = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(proc("glXSwapIntervalEXT"));
-            if (fn) fn(display_, drawable_, 1);
+            if (fn) fn(display_, drawable_, swap_interval_);
         } else if (renderer::has_extension(extensions, "GLX_MESA_swap_control")) {
             auto fn = reinterpret_cast<int (*)(unsigned)>(proc("glXSwapIntervalMESA"));
-            if (fn) fn(1);
+            if (fn) fn(static_cast<unsigned>(swap_interval_));
         } else if (renderer::has_extension(extensions, "GLX_SGI_swap_control")) {
+            // This one cannot turn the wait off (0 is an error), only leave the driver's own.
             auto fn = reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(proc("glXSwapIntervalSGI"));
-            if (fn) fn(1);
+            if (fn && swap_interval_ > 0) fn(swap_interval_);
         }
     }
 
@@ -252,6 +254,7 @@ class GlxSurface final : public GlSurface {
     GlxFunctions f_;
     Display* display_ = nullptr;
     GLXFBConfig config_ = nullptr;
+    int swap_interval_ = 1;  // 0 where the rendering settings turn vertical sync off
     XVisualInfo* visual_info_ = nullptr;
     GLXContext context_ = nullptr;
     GLXWindow drawable_ = 0;

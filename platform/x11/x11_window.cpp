@@ -9,15 +9,13 @@
 #include <utility>
 
 #include "runner/limits.hpp"
+#include "x11/window_hints.hpp"
 #include "x11/window_property.hpp"
 #include "x11/x11_layer.hpp"
 
 namespace x11 {
 
 namespace {
-
-// The client size when the settings name none: physical pixels, whatever the scale.
-constexpr runner::PixelSize default_size{800, 600};
 
 void* load_gl(const char* name, void* user) {
     return static_cast<const GlSurface*>(user)->proc_address(name);
@@ -33,7 +31,7 @@ struct Attempt {
 
 common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& atoms,
                                                const runner::WindowAttributes& attributes,
-                                               runner::PixelSize size, GlConfigResult chosen) {
+                                               const Placement& placement, GlConfigResult chosen) {
     if (!chosen) return common::Unexpected{std::move(chosen.error())};
     Attempt a;
     a.gl = std::move(*chosen);
@@ -47,17 +45,18 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     wa.border_pixel = 0;
     wa.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | KeyReleaseMask |
                     FocusChangeMask | PropertyChangeMask;
-    a.window =
-        XCreateWindow(display, root, 0, 0, size.width, size.height, 0, a.gl->depth(), InputOutput,
-                      a.gl->visual(), CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa);
+    const runner::PixelPosition at = placement.position.value_or(runner::PixelPosition{});
+    a.window = XCreateWindow(display, root, at.x, at.y, placement.size.width, placement.size.height,
+                             0, a.gl->depth(), InputOutput, a.gl->visual(),
+                             CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa);
     if (!a.window) {
         XFreeColormap(display, a.colormap);
         return common::Unexpected{
             runner::Error{runner::ErrorKind::no_gl_configuration, "XCreateWindow failed"}};
     }
 
-    // Title, class, close protocol, process id; no position hint, so the window manager places
-    // the window where it puts new ones.
+    // Title, class, close protocol, process id, and the hints the attributes ask for; without a
+    // position hint the window manager places the window where it puts new ones.
     const std::string& title = attributes.title;
     XStoreName(display, a.window, title.c_str());
     XChangeProperty(display, a.window, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace,
@@ -70,16 +69,7 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     class_hint.res_name = res_name.data();
     class_hint.res_class = res_class.data();
     XSetClassHint(display, a.window, &class_hint);
-    XSizeHints* hints = XAllocSizeHints();
-    if (hints) {
-        if (!attributes.resizable) {
-            hints->flags = PMinSize | PMaxSize;
-            hints->min_width = hints->max_width = static_cast<int>(size.width);
-            hints->min_height = hints->max_height = static_cast<int>(size.height);
-        }
-        XSetWMNormalHints(display, a.window, hints);
-        XFree(hints);
-    }
+    write_window_hints(display, a.window, atoms, attributes, placement);
     Atom protocols[] = {atoms.wm_delete_window};
     XSetWMProtocols(display, a.window, protocols, 1);
     const long pid = static_cast<long>(getpid());
@@ -107,7 +97,12 @@ X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scal
 common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
     Display* display = layer.display();
-    const runner::PixelSize size = attributes.inner_size.value_or(default_size);
+    // The monitor is asked for only when it matters, so an ordinary window costs no round trip.
+    const Placement placement =
+        placement_for(attributes, attributes.fit_to_monitor || attributes.centered
+                                      ? monitor_for(display, attributes.position)
+                                      : runner::DesktopArea{});
+    const runner::PixelSize size = placement.size;
     // EGL first; GLX when EGL cannot be set up at any step.
     // Workaround(Mesa): where EGL can present only whole frames and GLX can copy a changed
     // rectangle into the window (the software rasteriser without DRI3, as on Xvfb), GLX is tried
@@ -120,22 +115,24 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
         window->colormap_ = made.colormap;
         window->size_ = size;
         window->resizer_ = ScaleResizer(size, scale_factor);
+        window->activate_ = attributes.activate;
         // Files dragged from file managers and other programs are taken as copies.
-        window->drop_target_ = std::make_unique<DropTarget>(display, window->window_);
+        window->drop_target_ =
+            std::make_unique<DropTarget>(display, window->window_, attributes.drag_and_drop);
         return window;
     };
     GlConfigResult egl = choose_egl_config(display, attributes.gl);
     if (egl && !(*egl)->presents_part()) {
         GlConfigResult glx = choose_glx_config(display, attributes.gl);
         if (glx && (*glx)->presents_part()) {
-            auto made = attempt(display, layer.atoms(), attributes, size, std::move(glx));
+            auto made = attempt(display, layer.atoms(), attributes, placement, std::move(glx));
             if (made) return finish(std::move(*made));
         }
     }
-    auto made = attempt(display, layer.atoms(), attributes, size, std::move(egl));
+    auto made = attempt(display, layer.atoms(), attributes, placement, std::move(egl));
     if (!made) {
         runner::Error egl_error = std::move(made.error());
-        made = attempt(display, layer.atoms(), attributes, size,
+        made = attempt(display, layer.atoms(), attributes, placement,
                        choose_glx_config(display, attributes.gl));
         if (!made) {
             runner::Error& glx_error = made.error();
@@ -179,8 +176,13 @@ runner::GlContext X11Window::gl_context() const {
 
 void X11Window::show_and_activate() {
     // Mapping a new window activates it under every window manager that follows the usual
-    // focus rules; there is no separate request to make.
-    XMapRaised(display_, window_);
+    // focus rules; there is no separate request to make. One that should not be activated says
+    // so in _NET_WM_USER_TIME, and is mapped without raising it either. Maximised, full-screen
+    // and stacking states were written before mapping, where the window manager reads them.
+    if (activate_)
+        XMapRaised(display_, window_);
+    else
+        XMapWindow(display_, window_);
     XFlush(display_);
     shown_ = true;
 }

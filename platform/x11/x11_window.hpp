@@ -103,6 +103,7 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     // What _GTK_THEME_VARIANT holds: nothing written yet, or the variant (nullopt: deleted).
     std::optional<std::optional<toolkit::Theme>> written_variant_;
     bool shown_ = false;
+    bool activate_ = true;
     bool present_whole_ = true;
     bool minimized_ = false;
     bool maximized_ = false;

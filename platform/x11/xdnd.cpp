@@ -20,7 +20,10 @@ constexpr long our_version = 5;
 
 }  // namespace
 
-DropTarget::DropTarget(Display* display, ::Window window) : display_(display), window_(window) {
+DropTarget::DropTarget(Display* display, ::Window window, bool accepts_drops)
+    : display_(display), window_(window) {
+    // Atoms left at None match no message, so a window that takes no drops ignores them all.
+    if (!accepts_drops) return;
     const char* names[] = {
         "XdndAware",    "XdndEnter",      "XdndPosition",  "XdndStatus",
         "XdndLeave",    "XdndDrop",       "XdndFinished",  "XdndSelection",

@@ -14,7 +14,8 @@ namespace x11 {
 class DropTarget {
   public:
     // Announces the window as a drop target (XdndAware). Interns its atoms in one round trip.
-    DropTarget(Display* display, ::Window window);
+    // Without `accepts_drops` nothing is announced and every message is left alone.
+    DropTarget(Display* display, ::Window window, bool accepts_drops = true);
     DropTarget(const DropTarget&) = delete;
     DropTarget& operator=(const DropTarget&) = delete;
 

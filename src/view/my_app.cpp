@@ -2,6 +2,10 @@
 
 #include "view/spinner_view.hpp"
 
+namespace view {
+
 void MyApp::update(toolkit::Context& ctx, runner::AppFrame& /*frame*/) {
-    view::show(ctx);
+    show(ctx);
 }
+
+}  // namespace view

@@ -3,7 +3,11 @@
 // the runner's default.
 #include "runner/app.hpp"
 
+namespace view {
+
 class MyApp final : public runner::App {
   public:
     void update(toolkit::Context& ctx, runner::AppFrame& frame) override;
 };
+
+}  // namespace view

@@ -14,7 +14,7 @@ bool parse_number(std::string_view text, T& out) {
     return ec == std::errc{} && ptr == end;
 }
 
-bool parse_size(std::string_view text, FrameOptions& o) {
+bool parse_size(std::string_view text, view::testing::FrameSetup& o) {
     const auto x = text.find('x');
     if (x == std::string_view::npos) return false;
     return parse_number(text.substr(0, x), o.width_px) &&
@@ -25,7 +25,8 @@ bool parse_size(std::string_view text, FrameOptions& o) {
 }  // namespace
 
 common::Result<FrameOptions, std::string> parse_options(const std::vector<std::string>& args) {
-    FrameOptions o;
+    FrameOptions options;
+    view::testing::FrameSetup& o = options.frame;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (i + 1 >= args.size()) return common::Unexpected{flag + " needs a value"};
@@ -43,14 +44,16 @@ common::Result<FrameOptions, std::string> parse_options(const std::vector<std::s
         } else if (flag == "--time") {
             ok = parse_number(value, o.time) && std::isfinite(o.time);
         } else if (flag == "--out") {
-            o.out = value;
+            options.out = value;
         } else {
             return common::Unexpected{"unknown option " + flag};
         }
         if (!ok) return common::Unexpected{"bad value for " + flag + ": " + std::string(value)};
     }
-    if (o.out.empty()) return common::Unexpected{std::string("--out FILE.png is required")};
-    return o;
+    if (options.out.empty()) {
+        return common::Unexpected{std::string("--out FILE.png is required")};
+    }
+    return options;
 }
 
 }  // namespace render_frame

@@ -9,8 +9,7 @@
 #include "png_writer.hpp"
 #include "renderer/headless/headless_gl.hpp"
 #include "renderer/mesh_painter.hpp"
-#include "toolkit/context.hpp"
-#include "view/spinner_view.hpp"
+#include "view/testing/headless_frame.hpp"
 
 namespace {
 
@@ -23,22 +22,6 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// The frame as the runner builds it. A zoom is asked for in a first frame and is in force from the
-// second, as when the user zooms with the keyboard.
-const toolkit::Meshes& build_frame(toolkit::Context& ctx, const render_frame::FrameOptions& o) {
-    toolkit::RawInput input;
-    input.scale_factor = o.scale;
-    input.system_theme = o.theme;
-    input.time = o.time;
-    input.screen_size = toolkit::ScreenSize{o.width_px, o.height_px};
-    if (o.zoom != ctx.zoom_factor()) {
-        (void)ctx.run(input, [](toolkit::Context& c) { view::show(c); });
-        ctx.request_zoom_factor(o.zoom);
-    }
-    const toolkit::FullOutput out = ctx.run(input, [](toolkit::Context& c) { view::show(c); });
-    return ctx.tessellate(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,7 +31,7 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return fail(options.error());
     }
-    const render_frame::FrameOptions& o = *options;
+    const view::testing::FrameSetup& o = options->frame;
 
     auto gl = renderer::headless::HeadlessGl::create(renderer::headless::Api::desktop, o.width_px,
                                                      o.height_px);
@@ -57,14 +40,14 @@ int main(int argc, char** argv) {
     if (!painter) return fail("painter: " + painter.error());
 
     toolkit::Context ctx;
-    const toolkit::Meshes& meshes = build_frame(ctx, o);
+    const toolkit::Meshes& meshes = view::testing::view_frame(ctx, o);
     (*painter)->clear(toolkit::default_clear_color(), o.width_px, o.height_px);
     (*painter)->paint(meshes, o.width_px, o.height_px);
     const std::vector<std::uint8_t> pixels = (*gl)->read_pixels();
     (*painter)->destroy();
 
-    if (!render_frame::write_png(o.out, o.width_px, o.height_px, pixels)) {
-        return fail("cannot write " + o.out);
+    if (!render_frame::write_png(options->out, o.width_px, o.height_px, pixels)) {
+        return fail("cannot write " + options->out);
     }
     return 0;
 }

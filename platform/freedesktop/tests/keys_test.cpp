@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -45,57 +46,45 @@ struct Keymap {
     std::unique_ptr<xkb_state, StateFree> state;
 };
 
-TEST(Keys, UsLayoutByCharacter) {
-    Keymap us("us");
-    ASSERT_TRUE(us.state) << "XKB data missing";
+// Ctrl with each key, as each layout types it: the character first, the US position beside it.
+TEST(Keys, ByLayoutCharacterAndUsPosition) {
     struct Case {
+        const char* layout;
         xkb_keycode_t keycode;
         bool shift;
         Key key;
         PhysicalKey physical;
     };
     const Case cases[] = {
-        {kc_equal, false, Key::equals, PhysicalKey::equal},
-        {kc_equal, true, Key::plus, PhysicalKey::equal},  // Shift and "=" types "+"
-        {kc_minus, false, Key::minus, PhysicalKey::minus},
-        {kc_0, false, Key::digit0, PhysicalKey::digit0},
-        {kc_kp_add, false, Key::plus, PhysicalKey::numpad_add},
-        {kc_kp_subtract, false, Key::minus, PhysicalKey::numpad_subtract},
-        {kc_a, false, Key::other, PhysicalKey::other},
+        {"us", kc_equal, false, Key::equals, PhysicalKey::equal},
+        {"us", kc_equal, true, Key::plus, PhysicalKey::equal},  // Shift and "=" types "+"
+        {"us", kc_minus, false, Key::minus, PhysicalKey::minus},
+        {"us", kc_0, false, Key::digit0, PhysicalKey::digit0},
+        {"us", kc_kp_add, false, Key::plus, PhysicalKey::numpad_add},
+        {"us", kc_kp_subtract, false, Key::minus, PhysicalKey::numpad_subtract},
+        {"us", kc_a, false, Key::other, PhysicalKey::other},
+        {"de", kc_bracketright, false, Key::plus, PhysicalKey::other},  // "+" right of "Ü"
+        {"de", kc_0, true, Key::equals, PhysicalKey::digit0},           // Shift and "0" types "="
+        {"de", kc_0, false, Key::digit0, PhysicalKey::digit0},
+        {"de", kc_slash, false, Key::minus, PhysicalKey::other},  // "-" where US has "/"
+        // The US "=" key is a dead accent here: no character the toolkit knows, so its US
+        // position speaks for it.
+        {"de", kc_equal, false, Key::other, PhysicalKey::equal},
+        {"de", kc_minus, false, Key::other, PhysicalKey::minus},  // "ß"
     };
+    Keymap us("us");
+    Keymap de("de");
+    ASSERT_TRUE(us.state && de.state) << "XKB data missing";
     for (const Case& c : cases) {
-        const toolkit::KeyEvent e = us.press(c.keycode, true, c.shift);
-        EXPECT_EQ(e.key, c.key) << c.keycode;
-        EXPECT_EQ(e.physical, c.physical) << c.keycode;
+        Keymap& keymap = std::string_view(c.layout) == "us" ? us : de;
+        const toolkit::KeyEvent e = keymap.press(c.keycode, true, c.shift);
+        SCOPED_TRACE(::testing::Message()
+                     << c.layout << " keycode " << c.keycode << (c.shift ? " shifted" : ""));
+        EXPECT_EQ(e.key, c.key);
+        EXPECT_EQ(e.physical, c.physical);
         EXPECT_TRUE(e.modifiers.ctrl);
         EXPECT_EQ(e.modifiers.shift, c.shift);
         EXPECT_TRUE(e.pressed);
-    }
-}
-
-TEST(Keys, GermanLayoutMovesPlusAndEquals) {
-    Keymap de("de");
-    ASSERT_TRUE(de.state) << "XKB data missing";
-    struct Case {
-        xkb_keycode_t keycode;
-        bool shift;
-        Key key;
-        PhysicalKey physical;
-    };
-    const Case cases[] = {
-        {kc_bracketright, false, Key::plus, PhysicalKey::other},  // "+" right of "Ü"
-        {kc_0, true, Key::equals, PhysicalKey::digit0},           // Shift and "0" types "="
-        {kc_0, false, Key::digit0, PhysicalKey::digit0},
-        {kc_slash, false, Key::minus, PhysicalKey::other},  // "-" where US has "/"
-        // The US "=" key is a dead accent here: no character the toolkit knows, so its US
-        // position speaks for it.
-        {kc_equal, false, Key::other, PhysicalKey::equal},
-        {kc_minus, false, Key::other, PhysicalKey::minus},  // "ß"
-    };
-    for (const Case& c : cases) {
-        const toolkit::KeyEvent e = de.press(c.keycode, true, c.shift);
-        EXPECT_EQ(e.key, c.key) << c.keycode << (c.shift ? " shifted" : "");
-        EXPECT_EQ(e.physical, c.physical) << c.keycode;
     }
 }
 

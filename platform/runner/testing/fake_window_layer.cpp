@@ -42,6 +42,8 @@ bool FakeWindow::set_icon(IconKind kind, const IconImage& image) {
     journal_.add(kind == IconKind::big ? "icon big" : "icon small");
     if (state_.refuse_icon) return false;
     state_.icons.emplace_back(kind, static_cast<int>(image.width));
+    if (has_pixels(image))
+        state_.icon_corners.push_back({image.rgba[0], image.rgba[1], image.rgba[2], image.rgba[3]});
     return true;
 }
 

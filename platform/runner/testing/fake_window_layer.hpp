@@ -3,6 +3,7 @@
 // of them, in order, and let a test set the clock, the window's state and the failures. With the
 // journal's `record` off they keep nothing (no entries, trees or sleeps), so that once their
 // buffers have grown a frame through them allocates nothing.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -39,7 +40,8 @@ struct FakeWindowState {
     int shown = 0;
     int paint_requests = 0;
     std::vector<PixelSize> surface_sizes;
-    std::vector<std::pair<IconKind, int>> icons;  // kind, side
+    std::vector<std::pair<IconKind, int>> icons;            // kind, side
+    std::vector<std::array<std::uint8_t, 4>> icon_corners;  // each icon's top-left pixel, RGBA
     std::vector<std::size_t> trees;  // per frame: nodes in the accessibility tree, 0 for none
     double refresh_rate = 60.0;
     std::function<void()> on_present;  // runs inside present(), e.g. to let the clock move

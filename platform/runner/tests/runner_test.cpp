@@ -54,7 +54,8 @@ class FakeApp final : public App {
 
 class RunnerTest : public ::testing::Test {
   protected:
-    std::unique_ptr<Runner> make_runner(std::optional<std::string> factory_failure = {}) {
+    std::unique_ptr<Runner> make_runner(std::optional<std::string> factory_failure = {},
+                                        const Settings& settings = {}) {
         AppFactory factory = [this, factory_failure](const CreationContext&) -> AppResult {
             ++factory_calls;
             layer.journal.add("factory");
@@ -66,7 +67,7 @@ class RunnerTest : public ::testing::Test {
             std::unique_ptr<App> app = std::make_unique<FakeApp>(layer.journal, probe);
             return app;
         };
-        return std::make_unique<Runner>(layer, "Velomire", Settings{}, std::move(factory),
+        return std::make_unique<Runner>(layer, "Velomire", settings, std::move(factory),
                                         services());
     }
 
@@ -104,7 +105,7 @@ TEST_F(RunnerTest, SetUpRunsInOrderAndDrawsTheFirstFrameBeforeShowingThenPresent
     EXPECT_EQ(layer.window.shown, 1);
     // The title falls back to the application name; the window is created hidden and shown later.
     EXPECT_EQ(layer.attributes->title, "Velomire");
-    EXPECT_FALSE(layer.attributes->inner_size.has_value());
+    EXPECT_EQ(layer.attributes->inner_size, (PixelSize{800, 600}));
 
     // The clock started before the factory: the time spent in it shows in the first frame.
     ASSERT_EQ(probe.frame_times.size(), 1u);
@@ -323,6 +324,43 @@ TEST_F(RunnerTest, IconIsSetInTheFirstFrameThatFindsAnActiveWindow) {
     EXPECT_EQ(layer.window.icons[1], (std::pair<IconKind, int>{IconKind::small, 16}));
     ASSERT_TRUE(layer.turn(*r));
     EXPECT_EQ(layer.window.icons.size(), 2u);  // once only
+}
+
+TEST_F(RunnerTest, WindowSettingsReachTheLayerAndAHiddenWindowIsDrawnButNeverShown) {
+    Settings settings;
+    settings.window.visible = false;
+    settings.window.active = false;
+    settings.window.maximized = true;
+    settings.window.min_inner_size = PixelSize{900, 100};
+    auto r = make_runner({}, settings);
+    r->resumed();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(layer.turn(*r));
+    ASSERT_TRUE(layer.attributes);
+    EXPECT_FALSE(layer.attributes->activate);
+    EXPECT_TRUE(layer.attributes->maximized);
+    EXPECT_EQ(layer.attributes->inner_size, (PixelSize{900, 600}));
+    EXPECT_EQ(layer.journal.count("present"), 4);
+    EXPECT_EQ(layer.window.shown, 0);
+    // Never shown, the window never becomes active: the icon waits without giving up.
+    EXPECT_EQ(r->icon_state(), IconState::try_again);
+    close_and_finish(*r);
+    EXPECT_TRUE(r->result().ok());
+}
+
+TEST_F(RunnerTest, AnIconInTheSettingsTakesThePlaceOfTheDefaultOne) {
+    Settings settings;
+    settings.window.icon = IconImage{{255, 0, 0, 255, 255, 0, 0, 255}, 2, 1};
+    auto r = make_runner({}, settings);
+    r->resumed();
+    ASSERT_TRUE(layer.turn(*r));
+    EXPECT_EQ(r->icon_state(), IconState::set);
+    // At the system's sizes, in the settings' red; the default images (fake_icon) are grey.
+    ASSERT_EQ(layer.window.icons.size(), 2u);
+    EXPECT_EQ(layer.window.icons[0], (std::pair<IconKind, int>{IconKind::big, 32}));
+    EXPECT_EQ(layer.window.icons[1], (std::pair<IconKind, int>{IconKind::small, 16}));
+    const std::array<std::uint8_t, 4> red{255, 0, 0, 255};
+    EXPECT_EQ(layer.window.icon_corners, (std::vector<std::array<std::uint8_t, 4>>{red, red}));
 }
 
 TEST_F(RunnerTest, PresentFailureEndsTheLoopWithThatError) {

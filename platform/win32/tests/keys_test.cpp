@@ -8,30 +8,36 @@ namespace {
 using toolkit::Key;
 using toolkit::PhysicalKey;
 
-TEST(Keys, LayoutCharacterAndUsPositionAreBothCarried) {
+// The layout's character names the key; the virtual-key code gives its position, which for the
+// keys the toolkit knows is the US one only where the layout keeps the US codes.
+TEST(Keys, ByLayoutCharacterAndVirtualKey) {
     struct Case {
+        const char* layout;
         UINT vk;
-        wchar_t character;  // what the active layout gives the key
+        wchar_t character;  // what the layout gives the key, unshifted
         Key key;
         PhysicalKey physical;
     };
     const Case cases[] = {
-        {VK_OEM_PLUS, L'=', Key::equals, PhysicalKey::equal},  // US "=" key
-        {VK_OEM_PLUS, L'+', Key::plus, PhysicalKey::equal},    // a layout with "+" there
-        {VK_OEM_MINUS, L'-', Key::minus, PhysicalKey::minus},
-        {'0', L'0', Key::digit0, PhysicalKey::digit0},
-        {'0', L'\x00E0', Key::other, PhysicalKey::digit0},  // French "0" key types "à"
-        {VK_NUMPAD0, L'0', Key::digit0, PhysicalKey::numpad0},
-        {VK_ADD, L'+', Key::plus, PhysicalKey::numpad_add},
-        {VK_SUBTRACT, L'-', Key::minus, PhysicalKey::numpad_subtract},
-        {'A', L'a', Key::other, PhysicalKey::other},
-        {VK_OEM_PLUS, L'\0', Key::other, PhysicalKey::equal},  // dead key: position only
+        {"us", VK_OEM_PLUS, L'=', Key::equals, PhysicalKey::equal},
+        {"us", VK_OEM_MINUS, L'-', Key::minus, PhysicalKey::minus},
+        {"us", '0', L'0', Key::digit0, PhysicalKey::digit0},
+        {"us", VK_NUMPAD0, L'0', Key::digit0, PhysicalKey::numpad0},
+        {"us", VK_ADD, L'+', Key::plus, PhysicalKey::numpad_add},
+        {"us", VK_SUBTRACT, L'-', Key::minus, PhysicalKey::numpad_subtract},
+        {"us", 'A', L'a', Key::other, PhysicalKey::other},
+        {"de", VK_OEM_PLUS, L'+', Key::plus, PhysicalKey::equal},    // "+" right of "Ü"
+        {"de", VK_OEM_MINUS, L'-', Key::minus, PhysicalKey::minus},  // "-" where US has "/"
+        {"de", VK_OEM_6, L'\0', Key::other, PhysicalKey::other},     // dead accent where US has "="
+        {"fr", '0', L'\x00E0', Key::other, PhysicalKey::digit0},     // the "0" key types "à"
+        {"any", VK_OEM_PLUS, L'\0', Key::other, PhysicalKey::equal},  // dead key: position only
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.layout << " virtual key " << c.vk);
         const toolkit::KeyEvent e =
             key_event(WM_KEYDOWN, c.vk, 0, c.character, {true, false, false});
-        EXPECT_EQ(e.key, c.key) << c.vk;
-        EXPECT_EQ(e.physical, c.physical) << c.vk;
+        EXPECT_EQ(e.key, c.key);
+        EXPECT_EQ(e.physical, c.physical);
         EXPECT_TRUE(e.modifiers.ctrl);
         EXPECT_TRUE(e.pressed);
         EXPECT_FALSE(e.repeat);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <shobjidl.h>
+
 #include "win32/gl_surface.hpp"
 #include "win32/win32_layer.hpp"
 
@@ -197,6 +199,29 @@ TEST(GlLibrary, MissingReplacementLibraryIsANoConfigurationError) {
     EXPECT_NE(w.error().details.find("depth 0"), std::string::npos) << w.error().details;
     // No window of ours is left, visible or not.
     EXPECT_EQ(FindWindowW(L"VelomireWindow", nullptr), nullptr);
+}
+
+// The application id is the process's, set only when the settings name one: without it Windows
+// groups the window with the shortcuts of its executable.
+TEST(WindowAppId, IsSetOnlyWhenTheSettingsNameOne) {
+    const auto current = []() -> std::wstring {
+        PWSTR id = nullptr;
+        if (FAILED(GetCurrentProcessExplicitAppUserModelID(&id)) || !id) return L"";
+        std::wstring copy(id);
+        CoTaskMemFree(id);
+        return copy;
+    };
+    Recorder recorder;
+    runner::WindowAttributes a = velomire_attributes();
+    a.app_id = "org.example.Unset";
+    ASSERT_TRUE(Win32Window::create(a, recorder));
+    EXPECT_EQ(current(), L"");
+    a.app_id = "org.example.Settings";
+    a.app_id_set = true;
+    ASSERT_TRUE(Win32Window::create(a, recorder));
+    // Workaround(Wine): Wine 8 keeps no explicit application id, so there is nothing to read back.
+    if (current().empty()) GTEST_SKIP() << "the system keeps no explicit application id";
+    EXPECT_EQ(current(), L"org.example.Settings");
 }
 
 }  // namespace

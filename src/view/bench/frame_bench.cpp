@@ -1,16 +1,17 @@
 // CPU work of one frame without OpenGL: the view, its layout, and tessellation.
 #include <benchmark/benchmark.h>
 
-#include "view_frames.hpp"
+#include "view/testing/headless_frame.hpp"
 
 namespace {
 
 void BM_Frame(benchmark::State& state) {
-    ViewFrames frames;
-    double t = 1.0;
+    toolkit::Context ctx;
+    view::testing::FrameSetup setup;
+    setup.time = 1.0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(frames.frame(t));
-        t += 1.0 / 60.0;
+        benchmark::DoNotOptimize(view::testing::view_frame(ctx, setup).indices.size());
+        setup.time += 1.0 / 60.0;
     }
 }
 BENCHMARK(BM_Frame);

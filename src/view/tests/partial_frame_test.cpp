@@ -190,7 +190,7 @@ std::vector<std::vector<std::uint8_t>> play(renderer::headless::HeadlessGl& gl, 
         return std::unique_ptr<Window>(std::move(w));
     };
     AppFactory factory = [](const CreationContext&) -> AppResult {
-        return std::unique_ptr<App>(std::make_unique<MyApp>());
+        return std::unique_ptr<App>(std::make_unique<view::MyApp>());
     };
     RunnerServices services;
     services.icon = nullptr;

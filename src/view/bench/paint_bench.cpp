@@ -9,8 +9,7 @@
 
 #include "renderer/headless/headless_gl.hpp"
 #include "renderer/mesh_painter.hpp"
-#include "toolkit/context.hpp"
-#include "view/spinner_view.hpp"
+#include "view/testing/headless_frame.hpp"
 
 namespace {
 
@@ -21,12 +20,11 @@ constexpr std::uint32_t height = 600;
 
 toolkit::Meshes view_meshes() {
     toolkit::Context ctx;
-    toolkit::RawInput input;
-    input.screen_size = toolkit::ScreenSize{width, height};
-    input.scale_factor = 1.0f;
-    input.time = 1.57;
-    const toolkit::FullOutput out = ctx.run(input, [](toolkit::Context& c) { view::show(c); });
-    return ctx.tessellate(out);
+    view::testing::FrameSetup setup;
+    setup.width_px = width;
+    setup.height_px = height;
+    setup.time = 1.57;
+    return view::testing::view_frame(ctx, setup);
 }
 
 // The same frame with every solid rectangle drawn as two triangles instead.

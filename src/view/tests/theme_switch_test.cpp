@@ -82,7 +82,7 @@ TEST(ThemeSwitch, TheFrameAfterAChangingBroadcastIsWhollyInTheNewPalette) {
     layer.on_paint = &count_palettes;
     layer.window.info.system_theme = follower.system_theme();
     runner::AppFactory factory = [](const runner::CreationContext&) -> runner::AppResult {
-        std::unique_ptr<runner::App> app = std::make_unique<MyApp>();
+        std::unique_ptr<runner::App> app = std::make_unique<view::MyApp>();
         return app;
     };
     runner::Runner runner(layer, "Velomire", runner::Settings{}, std::move(factory),

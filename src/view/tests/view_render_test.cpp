@@ -3,19 +3,38 @@
 // gives the drawing square.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <string>
 #include <vector>
 
-#include "gl_context.hpp"
-#include "image.hpp"
-#include "view_frame.hpp"
+#include "renderer/headless/headless_gl.hpp"
+#include "renderer/mesh_painter.hpp"
+#include "view/testing/headless_frame.hpp"
 
-namespace renderer::testing {
 namespace {
 
+using renderer::MeshPainter;
+using renderer::headless::Api;
+using renderer::headless::HeadlessGl;
 using toolkit::Color32;
 using toolkit::Theme;
+using view::testing::FrameSetup;
+using view::testing::view_frame;
+
+// Read-back pixels, top row first.
+struct Image {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Color32 at(std::uint32_t x, std::uint32_t y) const {
+        const std::uint8_t* p = rgba.data() + (std::size_t{y} * width + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
 
 struct Palette {
     Color32 panel;
@@ -82,9 +101,9 @@ class ViewFrames : public ::testing::TestWithParam<ViewCase> {};
 TEST_P(ViewFrames, PanelArcAndRims) {
     const ViewCase c = GetParam();
     const FrameSetup setup{800, 600, c.scale, c.zoom, c.theme, c.time};
-    auto gl = headless::HeadlessGl::create(headless::Api::desktop, setup.width_px, setup.height_px);
+    auto gl = HeadlessGl::create(Api::desktop, setup.width_px, setup.height_px);
     if (!gl) GTEST_SKIP() << "no headless OpenGL here: " << gl.error();
-    auto painter = MeshPainter::create(&headless::HeadlessGl::load, gl->get());
+    auto painter = MeshPainter::create(&HeadlessGl::load, gl->get());
     ASSERT_TRUE(painter.ok()) << painter.error();
 
     toolkit::Context ctx;
@@ -159,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(ThemesScalesTimes, ViewFrames,
 // Zooming by 1.5 and a display at 1.5 times 96 DPI give the same pixels: only pixels-per-point
 // reaches the painter.
 TEST(ViewFrames, ZoomAndScaleMeetInPixelsPerPoint) {
-    auto gl = headless::HeadlessGl::create(headless::Api::desktop, 800, 600);
+    auto gl = HeadlessGl::create(Api::desktop, 800, 600);
     if (!gl) GTEST_SKIP() << "no headless OpenGL here: " << gl.error();
-    auto painter = MeshPainter::create(&headless::HeadlessGl::load, gl->get());
+    auto painter = MeshPainter::create(&HeadlessGl::load, gl->get());
     ASSERT_TRUE(painter.ok()) << painter.error();
     std::vector<std::uint8_t> images[2];
     const FrameSetup setups[2] = {{800, 600, 1.5f, 1.0f, Theme::dark, 1.0},
@@ -190,4 +209,3 @@ TEST(ViewFrames, ZoomAndScaleMeetInPixelsPerPoint) {
 }
 
 }  // namespace
-}  // namespace renderer::testing

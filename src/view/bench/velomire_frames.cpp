@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     CountingLayer layer(**loop);
     runner::Runner r(layer, "Velomire", runner::Settings{},
                      [](const runner::CreationContext&) -> runner::AppResult {
-                         std::unique_ptr<runner::App> app = std::make_unique<MyApp>();
+                         std::unique_ptr<runner::App> app = std::make_unique<view::MyApp>();
                          return app;
                      });
     if (!(*loop)->run(r) || !r.result()) return 1;

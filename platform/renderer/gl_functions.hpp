@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "renderer/gl_types.hpp"
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 
 namespace renderer::gl {
 

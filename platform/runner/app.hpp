@@ -10,17 +10,18 @@
 namespace runner {
 
 struct GlContext;  // the OpenGL context and its function loader (see gl_context.hpp)
-class Frame;       // the runner's per-frame handle
+class AppFrame;    // the runner's per-frame handle
 
 class App {
   public:
     virtual ~App() = default;
 
     // 1. Describes the user interface, once per frame.
-    virtual void update(toolkit::Context& ctx, Frame& frame) = 0;
+    virtual void update(toolkit::Context& ctx, AppFrame& frame) = 0;
     // 2. Called once when the event loop ends, with the OpenGL context still current.
     virtual void on_exit(const GlContext* /*gl*/) {}
-    // 3. Asked before every frame's callback; premultiplied sRGB as floats.
+    // 3. Asked after every frame's callback, with the style that frame was built with;
+    // premultiplied sRGB as floats.
     virtual toolkit::Rgba clear_color(const toolkit::Style& /*style*/) const {
         return toolkit::default_clear_color();
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The window's OpenGL context as the application and the painter see it: a loader of GL functions.
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 
 namespace runner {
 

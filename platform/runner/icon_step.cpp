@@ -15,8 +15,8 @@ void IconStep::run(Window& window) {
 
 bool IconStep::set_one(Window& window, IconKind kind, int side) {
     if (!images_ || side <= 0) return false;
-    const std::vector<std::uint8_t> png = images_->png_at_size(side);
-    return !png.empty() && window.set_icon(kind, png);
+    const IconImage image = images_->image_at_size(side);
+    return has_pixels(image) && window.set_icon(kind, image);
 }
 
 }  // namespace runner

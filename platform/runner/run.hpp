@@ -7,8 +7,8 @@
 
 #include "common/result.hpp"
 #include "runner/app.hpp"
+#include "runner/app_frame.hpp"
 #include "runner/error.hpp"
-#include "runner/frame.hpp"
 #include "runner/settings.hpp"
 
 namespace runner {

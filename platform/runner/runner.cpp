@@ -37,8 +37,12 @@ void Runner::repaint_now() {
 }
 
 void Runner::on_repaint(void* user, const toolkit::RepaintRequest& request) {
-    // May run on any thread: only the layer, which is fixed for the runner's life, is touched.
-    static_cast<Runner*>(user)->layer_.post_repaint(request);
+    auto* self = static_cast<Runner*>(user);
+    // On the loop's own thread (the spinner's request, every frame) the request is taken at once:
+    // a trip through the layer would only wake the loop that is already awake. Any other thread
+    // touches only the layer, which is fixed for the runner's life.
+    if (std::this_thread::get_id() == self->loop_thread_) return self->repaint_requested(request);
+    self->layer_.post_repaint(request);
 }
 
 // Set-up, inside the loop's first resume notice. Any failure ends the loop before the window is
@@ -46,6 +50,7 @@ void Runner::on_repaint(void* user, const toolkit::RepaintRequest& request) {
 void Runner::resumed() {
     if (started_) return;
     started_ = true;
+    loop_thread_ = std::this_thread::get_id();
 
     ctx_ = std::make_unique<toolkit::Context>();
 
@@ -92,25 +97,19 @@ void Runner::draw_frame() {
 
     const WindowInfo info = window_->info();
     const PixelSize size = info.client_size;
-    const float scale = static_cast<float>(info.scale_factor);
-    const float points_per_px = 1.0f / (ctx_->zoom_factor() * scale);
+    // In pixels: the toolkit converts to points once it has applied a pending zoom.
     if (size.width > 0 && size.height > 0) {
-        input_.screen_rect = toolkit::Rect{{0.0f, 0.0f},
-                                           {static_cast<float>(size.width) * points_per_px,
-                                            static_cast<float>(size.height) * points_per_px}};
+        input_.screen_size = toolkit::ScreenSize{size.width, size.height};
     } else {
-        input_.screen_rect.reset();
+        input_.screen_size.reset();
     }
-    input_.scale_factor = scale;
+    input_.scale_factor = static_cast<float>(info.scale_factor);
     input_.system_theme = info.system_theme;
     input_.focused = info.focused;
 
     icon_.run(*window_);
 
     input_.time = std::chrono::duration<double>(layer_.now() - clock_start_).count();
-
-    const toolkit::Rgba clear = app_->clear_color(ctx_->style());
-    painter_->clear(clear, size);
 
     app_->raw_input_hook(*ctx_, input_);
     const toolkit::FullOutput output =
@@ -122,6 +121,8 @@ void Runner::draw_frame() {
 
     window_->update_access_tree(output.platform_output.access_tree);
     const toolkit::Meshes& meshes = ctx_->tessellate(output);
+    // With the style this frame was built with, so a theme switch clears in the new palette.
+    const toolkit::Rgba clear = app_->clear_color(ctx_->style());
 
     if (auto current = window_->make_current(); !current) {
         in_frame_ = false;
@@ -139,7 +140,7 @@ void Runner::draw_frame() {
         damage_.invalidate();  // nothing is drawn, so the next frame starts a new picture
     }
     last_clear_ = clear;
-    painter_->paint(meshes, size);
+    painter_->paint(clear, meshes, size);
 
     if (first_frame_) {
         // Shown before presenting, so the window never appears unpainted; a window asked to stay

@@ -5,10 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "runner/app.hpp"
+#include "runner/app_frame.hpp"
 #include "runner/damage_history.hpp"
-#include "runner/frame.hpp"
 #include "runner/frame_pacer.hpp"
 #include "runner/icon_step.hpp"
 #include "runner/repaint_schedule.hpp"
@@ -22,7 +23,7 @@ namespace runner {
 // What the runner builds on besides the window layer; tests replace them.
 struct RunnerServices {
     PainterFactory painter = &create_gl_painter;
-    IconImagesFactory icon = &decode_default_icon_images;
+    IconImagesFactory icon = &default_icon_images;
 };
 
 class Runner final : public EventHandler {
@@ -79,7 +80,7 @@ class Runner final : public EventHandler {
     std::unique_ptr<App> app_;
     GlContext gl_;
     NativeHandles handles_;
-    std::optional<Frame> frame_;
+    std::optional<AppFrame> frame_;
 
     toolkit::RawInput input_;  // reused every frame so that a frame allocates nothing
     RepaintSchedule repaint_;
@@ -87,6 +88,7 @@ class Runner final : public EventHandler {
     Clock::time_point clock_seen_{};  // the loop's clock when last read, to see it go backwards
     DamageHistory damage_;
     toolkit::Rgba last_clear_;
+    std::thread::id loop_thread_;  // where the runner was set up: the event loop's thread
     IconStep icon_;
     Clock::time_point clock_start_{};
     std::uint64_t frames_drawn_ = 0;

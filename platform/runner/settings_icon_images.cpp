@@ -1,7 +1,6 @@
 #include <cstddef>
 
 #include "runner/icon/lanczos_resize.hpp"
-#include "runner/icon/png_codec.hpp"
 #include "runner/icon_images.hpp"
 #include "runner/limits.hpp"
 
@@ -12,9 +11,14 @@ namespace {
 class SettingsIconImages final : public IconImages {
   public:
     explicit SettingsIconImages(icon::Image image) : image_(std::move(image)) {}
-    std::vector<std::uint8_t> png_at_size(int side) override {
-        if (side == image_.width && side == image_.height) return icon::encode_png(image_);
-        return icon::encode_png(icon::resize_lanczos3(image_, side));
+    IconImage image_at_size(int side) override {
+        if (side <= 0) return {};
+        icon::Image sized = side == image_.width && side == image_.height
+                                ? image_
+                                : icon::resize_lanczos3(image_, side);
+        if (!icon::has_pixels(sized)) return {};
+        return {std::move(sized.rgba), static_cast<std::uint32_t>(sized.width),
+                static_cast<std::uint32_t>(sized.height)};
     }
 
   private:

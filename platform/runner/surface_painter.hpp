@@ -1,6 +1,7 @@
 #pragma once
-// The painter as the runner drives it: clear, paint, destroy. The real one is renderer::Painter;
-// the seam lets the frame rules run without OpenGL.
+// The painter as the runner drives it: paint a frame, destroy. The real one is
+// renderer::MeshPainter; the seam lets the frame rules run without OpenGL.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,17 +18,18 @@ namespace runner {
 class SurfacePainter {
   public:
     virtual ~SurfacePainter() = default;
-    virtual void clear(const toolkit::Rgba& color, PixelSize size) = 0;
-    virtual void paint(const toolkit::Meshes& meshes, PixelSize size) = 0;
-    // The next clear and paint touch only these pixels (physical, top-left origin); the buffer
-    // already holds the right picture everywhere else.
+    // One frame: the surface cleared to `clear`, then `meshes` painted over it.
+    virtual void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes,
+                       PixelSize size) = 0;
+    // The next paint, clear included, touches only these pixels (physical, top-left origin); the
+    // buffer already holds the right picture everywhere else.
     virtual void redraw_only(const toolkit::PixelRect& region) { (void)region; }
     virtual void destroy() = 0;  // deletes the painter's GL objects
 };
 
 using PainterResult = common::Result<std::unique_ptr<SurfacePainter>, std::string>;
 // Fails with the painter's message (OpenGL below 2.0, a shader that does not build, ...).
-using PainterFactory = PainterResult (*)(const GlContext& gl, bool dithering);
+using PainterFactory = std::function<PainterResult(const GlContext& gl, bool dithering)>;
 
 // The OpenGL painter of the renderer layer.
 PainterResult create_gl_painter(const GlContext& gl, bool dithering);

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "common/result.hpp"
 #include "runner/error.hpp"
 #include "runner/gl_context.hpp"
+#include "runner/icon/image.hpp"
 #include "runner/limits.hpp"
 #include "runner/settings.hpp"
 #include "toolkit/access.hpp"
@@ -96,6 +96,11 @@ struct IconSizes {
     int small = 16;
 };
 
+// True when the icon holds at least one pixel and its buffer matches its size.
+inline bool has_pixels(const IconImage& image) {
+    return icon::fills_rgba(image.width, image.height, image.rgba.size());
+}
+
 // One native window with its OpenGL context and drawing surface. Destroying it releases the
 // surface, then the context, then the window.
 class Window {
@@ -134,10 +139,10 @@ class Window {
     virtual double refresh_rate() const { return limits::default_refresh_rate; }
 
     // Icon hooks: whether the calling thread has an active window, the system's icon sizes, and
-    // setting one icon from PNG bytes (false when the system refuses it).
+    // setting one icon from its pixels (false when the system refuses it or `image` has none).
     virtual bool thread_has_active_window() const = 0;
     virtual IconSizes icon_sizes() const = 0;
-    virtual bool set_icon(IconKind kind, std::span<const std::uint8_t> png) = 0;
+    virtual bool set_icon(IconKind kind, const IconImage& image) = 0;
 
     // Accessibility: the bridge is attached at set-up and receives every frame's tree (null while
     // building is off).
@@ -191,8 +196,9 @@ class WindowLayer {
     // surface, make-current).
     virtual common::Result<std::unique_ptr<Window>, Error> create_window(
         const WindowAttributes& attributes, EventHandler& handler) = 0;
-    // Thread-safe: hands a repaint request to the event loop, which passes it to the handler on
-    // the main thread. Ignored once the loop has ended. Allocates nothing.
+    // Called from threads other than the loop's (the runner takes the loop's own requests at
+    // once): hands a repaint request to the event loop, waking it, which passes it to the handler
+    // on the main thread. Ignored once the loop has ended. Allocates nothing.
     virtual void post_repaint(const toolkit::RepaintRequest& request) = 0;
     virtual void sleep(std::chrono::milliseconds duration) = 0;
     // The monotonic clock of the loop.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "toolkit/frame.hpp"
+#include "toolkit/panel_frame.hpp"
 #include "toolkit/ui.hpp"
 
 namespace toolkit {
@@ -11,20 +11,20 @@ namespace toolkit {
 class CentralPanel {
   public:
     CentralPanel() = default;
-    explicit CentralPanel(const Frame& frame) : frame_(frame) {}
+    explicit CentralPanel(const PanelFrame& frame) : frame_(frame) {}
 
     // Calls `add_contents(Ui&)` exactly once, with a region inset by the frame's margins, and
     // paints the frame beneath what the contents painted.
     template <class F>
     Response show(Context& ctx, F&& add_contents) const {
-        const Frame frame = frame_.value_or(Frame::central_panel(ctx.style()));
+        const PanelFrame frame = frame_.value_or(PanelFrame::central_panel(ctx.style()));
         const Rect panel = ctx.available_panel_rect();
         const Id id = id_from_name("central_panel");
         Ui panel_ui(ctx, id, Layer::background, panel, panel, Layout::top_down(Align::min));
 
         // The fill's place in the paint order is taken now, beneath the contents; it is sized
         // later.
-        const ShapeIdx background = ctx.painter().reserve(Layer::background, panel);
+        const ShapeIdx background = ctx.shapes().reserve(Layer::background, panel);
 
         Rect content = frame.inner_margin.shrink(frame.outer_margin.shrink(panel));
         content.max.x = std::max(content.max.x, content.min.x);
@@ -40,7 +40,7 @@ class CentralPanel {
             fill.kind = Shape::Kind::rect_filled;
             fill.rect = fill_rect;
             fill.fill = frame.fill.value_or(ctx.style().panel_fill);
-            ctx.painter().set(background, fill);
+            ctx.shapes().set(background, fill);
         }
         const Response response =
             ctx.interact_hover(mix_id(id, 2), frame.outer_margin.expand(fill_rect));
@@ -49,7 +49,7 @@ class CentralPanel {
     }
 
   private:
-    std::optional<Frame> frame_;
+    std::optional<PanelFrame> frame_;
 };
 
 }  // namespace toolkit

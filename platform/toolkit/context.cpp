@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "toolkit/keyboard_zoom.hpp"
-#include "toolkit/painter.hpp"
+#include "toolkit/shape_list.hpp"
 #include "toolkit/tessellator.hpp"
 
 namespace toolkit {
@@ -42,7 +42,7 @@ struct Context::State {
     std::optional<float> zoom_request;
     std::vector<Event> events;
     std::vector<HoverItem> hover_items;
-    Painter painter;
+    ShapeList shapes;
 
     // Output buffers, reused.
     AccessTree tree;
@@ -60,18 +60,25 @@ void Context::begin_frame(const RawInput& input) {
     s.pointer = input.pointer;
     s.events.assign(input.events.begin(), input.events.end());
 
-    s.screen_rect = input.screen_rect.value_or(s.previous_screen_rect);
+    // The zoom is applied first, so the content rectangle is measured once, at the zoom in force.
+    float ratio = 1.0f;
     if (s.pending_zoom) {
-        // The runner measured this frame's rectangle with the old zoom; rescale the last one
-        // instead.
-        const float ratio = s.zoom / *s.pending_zoom;
+        ratio = s.zoom / *s.pending_zoom;
         s.zoom = *s.pending_zoom;
         s.pending_zoom.reset();
+    }
+    s.pixels_per_point = s.zoom * input.scale_factor.value_or(1.0f);
+    if (input.screen_size) {
+        const float points_per_px = 1.0f / s.pixels_per_point;
+        s.screen_rect = {{0.0f, 0.0f},
+                         {static_cast<float>(input.screen_size->width) * points_per_px,
+                          static_cast<float>(input.screen_size->height) * points_per_px}};
+    } else {
+        // No area (minimised): the last rectangle, rescaled if the zoom changed meanwhile.
         s.screen_rect = {s.previous_screen_rect.min * ratio, s.previous_screen_rect.max * ratio};
     }
     s.previous_screen_rect = s.screen_rect;
     s.unused_panel_rect = s.screen_rect;
-    s.pixels_per_point = s.zoom * input.scale_factor.value_or(1.0f);
 
     s.theme = theme_in_force(s.theme_preference, input.system_theme);
     s.style = &style_of(s.theme);
@@ -79,7 +86,7 @@ void Context::begin_frame(const RawInput& input) {
     s.repaint_delay = no_repaint;
     s.zoom_request.reset();
     s.hover_items.clear();
-    s.painter.begin_frame();
+    s.shapes.begin_frame();
 
     if (s.accessibility) reset_to_root(s.tree, static_cast<double>(s.pixels_per_point));
 }
@@ -89,7 +96,7 @@ FullOutput Context::end_frame() {
     if (s.keyboard_zoom) apply_keyboard_zoom(*this, s.events);
 
     FullOutput out;
-    out.shapes = &s.painter.flatten();
+    out.shapes = &s.shapes.flatten();
     out.pixels_per_point = s.pixels_per_point;
     out.damage = s.damage.update(*out.shapes, s.pixels_per_point, s.screen_rect, s.theme);
     out.repaint_delay = s.repaint_delay;
@@ -157,8 +164,8 @@ void Context::set_keyboard_zoom(bool on) {
     s_->keyboard_zoom = on;
 }
 
-Painter& Context::painter() {
-    return s_->painter;
+ShapeList& Context::shapes() {
+    return s_->shapes;
 }
 std::vector<Event>& Context::events() {
     return s_->events;

@@ -22,7 +22,7 @@
 
 namespace toolkit {
 
-class Painter;
+class ShapeList;
 
 // Called for every repaint request, during a frame or between frames. Plain function pointer plus
 // user data: registering costs no allocation.
@@ -73,7 +73,7 @@ class Context {
     void set_keyboard_zoom(bool on);
 
     // --- For widgets ---
-    Painter& painter();
+    ShapeList& shapes();
     // The frame's accessibility node for `id`, created on first use under the root; null while
     // building is off.
     AccessNode* access_node(NodeId id, Role role);

@@ -53,9 +53,16 @@ struct Event {
     bool focused = false;
 };
 
+// The window's client area in physical pixels.
+struct ScreenSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
 struct RawInput {
-    // The content rectangle in points: absent while the window has no area (minimised).
-    std::optional<Rect> screen_rect;
+    // Absent while the window has no area (minimised). The toolkit turns it into the content
+    // rectangle in points, at the zoom factor in force for the frame.
+    std::optional<ScreenSize> screen_size;
     // Physical pixels per point before zoom: the window's DPI / 96. Absent: 1.0.
     std::optional<float> scale_factor;
     std::optional<Theme> system_theme;

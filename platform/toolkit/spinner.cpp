@@ -53,7 +53,7 @@ Response Spinner::show(Ui& ui) const {
     ui.ctx().request_repaint();
     const Color32 color = color_.value_or(ui.style().strong_text);
     const std::span<Vec2> points =
-        ui.ctx().painter().line(ui.layer(), ui.clip_rect(), point_count, Stroke{line_width, color});
+        ui.ctx().shapes().line(ui.layer(), ui.clip_rect(), point_count, Stroke{line_width, color});
     arc_points(square, ui.ctx().time(), points.first<point_count>());
     return slot;
 }

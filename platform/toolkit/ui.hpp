@@ -4,8 +4,8 @@
 #include "toolkit/context.hpp"
 #include "toolkit/id.hpp"
 #include "toolkit/layout.hpp"
-#include "toolkit/painter.hpp"
 #include "toolkit/response.hpp"
+#include "toolkit/shape_list.hpp"
 
 namespace toolkit {
 

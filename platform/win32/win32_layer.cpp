@@ -78,15 +78,7 @@ LRESULT CALLBACK Win32Layer::wake_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARA
 }
 
 void Win32Layer::post_repaint(const toolkit::RepaintRequest& request) {
-    // On the loop's own thread (the spinner's request, every frame) the request is handled at
-    // once: the message would only come back to this thread, at the cost of two trips through
-    // the window system.
-    if (GetCurrentThreadId() == main_thread_id && handler_) {
-        handler_->repaint_requested(request);
-        return;
-    }
-    // From other threads both values travel inside the message itself: no allocation, nothing
-    // shared.
+    // Both values travel inside the message itself: no allocation, nothing shared.
     PostMessageW(wake_window_.get(), repaint_message, static_cast<WPARAM>(request.frame_nr),
                  static_cast<LPARAM>(std::bit_cast<std::uint64_t>(request.delay)));
 }

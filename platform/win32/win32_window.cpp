@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/icon/ico_file.hpp"
 #include "runner/limits.hpp"
 #include "runner/window_placement.hpp"
 #include "win32/dpi.hpp"
@@ -409,13 +410,15 @@ runner::IconSizes Win32Window::icon_sizes() const {
     return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CXSMICON)};
 }
 
-bool Win32Window::set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) {
+bool Win32Window::set_icon(runner::IconKind kind, const runner::IconImage& image) {
     const bool big = kind == runner::IconKind::big;
-    const int side = big ? GetSystemMetrics(SM_CXICON) : GetSystemMetrics(SM_CXSMICON);
+    // The pixels as an icon resource holds them: nothing to encode or compress.
+    std::vector<std::uint8_t> dib = runner::icon::icon_dib(image.width, image.height, image.rgba);
+    if (dib.empty()) return false;
     // 0x00030000: the icon format version that CreateIconFromResourceEx expects.
-    UniqueIcon icon(CreateIconFromResourceEx(const_cast<PBYTE>(png.data()),
-                                             static_cast<DWORD>(png.size()), TRUE, 0x00030000, side,
-                                             side, LR_DEFAULTCOLOR));
+    UniqueIcon icon(CreateIconFromResourceEx(dib.data(), static_cast<DWORD>(dib.size()), TRUE,
+                                             0x00030000, static_cast<int>(image.width),
+                                             static_cast<int>(image.height), LR_DEFAULTCOLOR));
     if (!icon) return false;
     SendMessageW(hwnd_.get(), WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                  reinterpret_cast<LPARAM>(icon.get()));

@@ -8,7 +8,6 @@
 #include <optional>
 #include <utility>
 
-#include "runner/icon/png_codec.hpp"
 #include "runner/limits.hpp"
 #include "x11/window_hints.hpp"
 #include "x11/window_property.hpp"
@@ -241,15 +240,14 @@ runner::IconSizes X11Window::icon_sizes() const {
     return {64, 32};
 }
 
-bool X11Window::set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) {
-    const runner::icon::Image image = runner::icon::decode_png(png);
-    if (!runner::icon::has_pixels(image)) return false;
+bool X11Window::set_icon(runner::IconKind kind, const runner::IconImage& image) {
+    if (!runner::has_pixels(image)) return false;
     std::vector<long>& entry = kind == runner::IconKind::big ? icon_big_ : icon_small_;
     entry.clear();
     entry.reserve(2 +
                   static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    entry.push_back(image.width);
-    entry.push_back(image.height);
+    entry.push_back(static_cast<long>(image.width));
+    entry.push_back(static_cast<long>(image.height));
     // _NET_WM_ICON pixels are ARGB in the low 32 bits of each element, straight alpha.
     for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
         const unsigned long argb = (static_cast<unsigned long>(image.rgba[i + 3]) << 24) |

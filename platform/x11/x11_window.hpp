@@ -41,7 +41,7 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     double refresh_rate() const override;
     bool thread_has_active_window() const override;
     runner::IconSizes icon_sizes() const override;
-    bool set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) override;
+    bool set_icon(runner::IconKind kind, const runner::IconImage& image) override;
     void attach_access_bridge() override;
     void update_access_tree(const toolkit::AccessTree* tree) override;
 

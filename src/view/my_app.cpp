@@ -4,7 +4,7 @@
 
 namespace view {
 
-void MyApp::update(toolkit::Context& ctx, runner::Frame& /*frame*/) {
+void MyApp::update(toolkit::Context& ctx, runner::AppFrame& /*frame*/) {
     show(ctx);
 }
 

@@ -7,7 +7,7 @@ namespace view {
 
 class MyApp final : public runner::App {
   public:
-    void update(toolkit::Context& ctx, runner::Frame& frame) override;
+    void update(toolkit::Context& ctx, runner::AppFrame& frame) override;
 };
 
 }  // namespace view

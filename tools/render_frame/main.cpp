@@ -8,7 +8,7 @@
 #include "frame_options.hpp"
 #include "png_writer.hpp"
 #include "renderer/headless/headless_gl.hpp"
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 #include "view/testing/headless_frame.hpp"
 
 namespace {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     auto gl = renderer::headless::HeadlessGl::create(renderer::headless::Api::desktop, o.width_px,
                                                      o.height_px);
     if (!gl) return fail("no headless OpenGL: " + gl.error());
-    auto painter = renderer::Painter::create(&renderer::headless::HeadlessGl::load, gl->get());
+    auto painter = renderer::MeshPainter::create(&renderer::headless::HeadlessGl::load, gl->get());
     if (!painter) return fail("painter: " + painter.error());
 
     toolkit::Context ctx;

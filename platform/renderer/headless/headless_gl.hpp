@@ -26,7 +26,7 @@ class HeadlessGl {
     HeadlessGl(const HeadlessGl&) = delete;
     HeadlessGl& operator=(const HeadlessGl&) = delete;
 
-    // A loader for renderer::Painter::create: resolves every GL function by name through EGL.
+    // A loader for renderer::MeshPainter::create: resolves every GL function by name through EGL.
     static void* load(const char* name, void* user);
 
     std::uint32_t width() const { return width_; }

@@ -99,11 +99,11 @@ common::Result<std::unique_ptr<headless::HeadlessGl>, std::string> make_context(
     return headless::HeadlessGl::create(kind.api, width, height);
 }
 
-common::Result<std::unique_ptr<Painter>, std::string> make_painter(const ContextKind& kind,
-                                                                   headless::HeadlessGl& gl,
-                                                                   PainterOptions options) {
+common::Result<std::unique_ptr<MeshPainter>, std::string> make_painter(const ContextKind& kind,
+                                                                       headless::HeadlessGl& gl,
+                                                                       MeshPainterOptions options) {
     ScopedPretend pretend(kind.pretend);
-    return Painter::create(&pretending_loader, &gl, options);
+    return MeshPainter::create(&pretending_loader, &gl, options);
 }
 
 }  // namespace renderer::testing

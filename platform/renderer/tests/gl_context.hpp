@@ -6,7 +6,7 @@
 #include <string>
 
 #include "renderer/headless/headless_gl.hpp"
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 
 namespace renderer::testing {
 
@@ -40,7 +40,7 @@ inline const ContextKind context_kinds[] = {
      {"OpenGL ES 2.0 pretend", "OpenGL ES GLSL ES 1.00", "", false, false}},
 };
 
-// The loader for Painter::create: resolves through `user` (a HeadlessGl*, or null for "no
+// The loader for MeshPainter::create: resolves through `user` (a HeadlessGl*, or null for "no
 // context", where every real function is missing) and applies the current Pretend.
 void* pretending_loader(const char* name, void* user);
 
@@ -58,8 +58,7 @@ common::Result<std::unique_ptr<headless::HeadlessGl>, std::string> make_context(
     const ContextKind& kind, std::uint32_t width, std::uint32_t height);
 
 // The painter on the current context, created through pretending_loader with `kind`'s Pretend.
-common::Result<std::unique_ptr<Painter>, std::string> make_painter(const ContextKind& kind,
-                                                                   headless::HeadlessGl& gl,
-                                                                   PainterOptions options = {});
+common::Result<std::unique_ptr<MeshPainter>, std::string> make_painter(
+    const ContextKind& kind, headless::HeadlessGl& gl, MeshPainterOptions options = {});
 
 }  // namespace renderer::testing

@@ -12,6 +12,8 @@ constexpr int kPngFromSide = 256;
 constexpr std::size_t kDirectoryBytes = 6;
 constexpr std::size_t kEntryBytes = 16;
 constexpr std::uint32_t kDibHeaderBytes = 40;
+// Keeps 2 x height and the pixel bytes within the header's 32-bit fields; far above any icon.
+constexpr std::uint32_t kMaxDibSide = 16384;
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -23,12 +25,11 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
-// A 32-bit DIB as icon resources store it: a header with twice the height (colour and mask),
-// BGRA rows from the bottom up, then the 1-bit AND mask (set where fully transparent), each of
-// its rows padded to four bytes.
-std::vector<std::uint8_t> dib(const Image& image) {
-    const auto w = static_cast<std::uint32_t>(image.width);
-    const auto h = static_cast<std::uint32_t>(image.height);
+}  // namespace
+
+std::vector<std::uint8_t> icon_dib(std::uint32_t w, std::uint32_t h,
+                                   std::span<const std::uint8_t> rgba) {
+    if (!fills_rgba(w, h, rgba.size()) || w > kMaxDibSide || h > kMaxDibSide) return {};
     const std::uint32_t mask_row = (w + 31) / 32 * 4;
     std::vector<std::uint8_t> out;
     out.reserve(kDibHeaderBytes + 4 * w * h + mask_row * h);
@@ -43,22 +44,20 @@ std::vector<std::uint8_t> dib(const Image& image) {
         put32(out, 0);  // resolution, palette
     for (std::uint32_t y = h; y-- > 0;) {
         for (std::uint32_t x = 0; x < w; ++x) {
-            const std::uint8_t* p = &image.rgba[4 * (y * w + x)];
+            const std::uint8_t* p = &rgba[4 * (y * w + x)];
             out.insert(out.end(), {p[2], p[1], p[0], p[3]});
         }
     }
     for (std::uint32_t y = h; y-- > 0;) {
         std::vector<std::uint8_t> row(mask_row, 0);
         for (std::uint32_t x = 0; x < w; ++x) {
-            if (image.rgba[4 * (y * w + x) + 3] == 0)
+            if (rgba[4 * (y * w + x) + 3] == 0)
                 row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (0x80u >> (x % 8)));
         }
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
 }
-
-}  // namespace
 
 std::vector<std::uint8_t> ico_file(std::span<const std::vector<std::uint8_t>> pngs) {
     std::vector<int> sides;
@@ -67,7 +66,10 @@ std::vector<std::uint8_t> ico_file(std::span<const std::vector<std::uint8_t>> pn
         const Image image = decode_png(png);
         if (!has_pixels(image) || image.width != image.height) return {};
         sides.push_back(image.width);
-        images.push_back(image.width >= kPngFromSide ? png : dib(image));
+        images.push_back(image.width >= kPngFromSide
+                             ? png
+                             : icon_dib(static_cast<std::uint32_t>(image.width),
+                                        static_cast<std::uint32_t>(image.height), image.rgba));
     }
     std::vector<std::uint8_t> out;
     put16(out, 0);  // reserved

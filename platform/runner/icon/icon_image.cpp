@@ -22,12 +22,13 @@ const EmbeddedIcon* best_source(int side) {
 
 }  // namespace
 
-std::vector<std::uint8_t> png_icon_of_side(int side) {
+Image icon_of_side(int side) {
     if (side <= 0) return {};
     const EmbeddedIcon* source = best_source(side);
     if (!source) return {};
-    if (source->side == side) return {source->png.begin(), source->png.end()};
-    return encode_png(resize_lanczos3(decode_png(source->png), side));
+    Image image = decode_png(source->png);
+    if (source->side == side) return image;
+    return resize_lanczos3(image, side);
 }
 
 bool has_default_icon() {

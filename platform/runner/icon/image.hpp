@@ -16,11 +16,19 @@ struct Image {
     bool operator==(const Image&) const = default;
 };
 
+// True when width x height RGBA8 pixels, at least one, take exactly `bytes`. Divides rather than
+// multiplies, so no size overflows.
+constexpr bool fills_rgba(std::int64_t width, std::int64_t height, std::size_t bytes) {
+    if (width <= 0 || height <= 0 || bytes % 4 != 0) return false;
+    const std::size_t pixels = bytes / 4;
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    return pixels % h == 0 && pixels / h == w;
+}
+
 // True when the image holds at least one pixel and its buffer matches its size.
 inline bool has_pixels(const Image& image) {
-    return image.width > 0 && image.height > 0 &&
-           image.rgba.size() == std::size_t{4} * static_cast<std::size_t>(image.width) *
-                                    static_cast<std::size_t>(image.height);
+    return fills_rgba(image.width, image.height, image.rgba.size());
 }
 
 }  // namespace runner::icon

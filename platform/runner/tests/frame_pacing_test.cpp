@@ -8,9 +8,9 @@
 #include <chrono>
 #include <functional>
 
-#include "fake_window_layer.hpp"
 #include "runner/frame_pacer.hpp"
 #include "runner/runner.hpp"
+#include "runner/testing/fake_window_layer.hpp"
 
 namespace runner::testing {
 namespace {
@@ -28,7 +28,7 @@ class SpinningApp final : public App {
   public:
     SpinningApp(FakeWindowLayer& layer, Seen& seen, const std::function<void()>& building)
         : layer_(layer), seen_(seen), building_(building) {}
-    void update(toolkit::Context& ctx, Frame&) override {
+    void update(toolkit::Context& ctx, AppFrame&) override {
         seen_.starts.push_back(layer_.now());
         seen_.times.push_back(ctx.time());
         seen_.events.push_back(ctx.events().size());
@@ -42,13 +42,6 @@ class SpinningApp final : public App {
     const std::function<void()>& building_;
 };
 
-Journal* g_journal = nullptr;
-
-PainterResult fake_painter(const GlContext&, bool) {
-    std::unique_ptr<SurfacePainter> p = std::make_unique<FakePainter>(*g_journal);
-    return p;
-}
-
 Clock::duration seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
@@ -56,7 +49,6 @@ Clock::duration seconds(double s) {
 class FramePacingTest : public ::testing::Test {
   protected:
     FramePacingTest() {
-        g_journal = &layer.journal;
         fresh_runner();
         presents_return_at_once();
     }
@@ -70,7 +62,7 @@ class FramePacingTest : public ::testing::Test {
             return app;
         };
         runner = std::make_unique<Runner>(layer, "Velomire", Settings{}, std::move(factory),
-                                          RunnerServices{&fake_painter, nullptr});
+                                          layer.services());
     }
 
     // Handing a frame over costs a little and waits for nothing (Xvfb, remote desktops).

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_window_layer.hpp"
+#include "runner/testing/fake_window_layer.hpp"
 
 namespace runner::testing {
 namespace {
 
-class SizedPng final : public IconImages {
+class SizedImages final : public IconImages {
   public:
     int fail_side = -1;
-    std::vector<std::uint8_t> png_at_size(int side) override {
+    IconImage image_at_size(int side) override {
         if (side == fail_side) return {};
-        return std::vector<std::uint8_t>(static_cast<std::size_t>(side), 1);
+        const auto s = static_cast<std::uint32_t>(side);
+        return {std::vector<std::uint8_t>(std::size_t{4} * s * s, 1), s, s};
     }
 };
 
@@ -23,7 +24,7 @@ struct IconFixture : ::testing::Test {
 };
 
 TEST_F(IconFixture, TriesAgainWhileTheThreadHasNoActiveWindow) {
-    IconStep step(std::make_unique<SizedPng>());
+    IconStep step(std::make_unique<SizedImages>());
     for (int i = 0; i < 3; ++i)
         step.run(window);
     EXPECT_EQ(step.state(), IconState::try_again);
@@ -51,7 +52,7 @@ TEST_F(IconFixture, EitherIconFailingGivesUpForGood) {
         state = {};
         state.active = true;
         state.refuse_icon = c.refuse;
-        auto images = std::make_unique<SizedPng>();
+        auto images = std::make_unique<SizedImages>();
         images->fail_side = c.fail_side;
         IconStep step(std::move(images));
         step.run(window);

@@ -7,25 +7,16 @@
 #include <optional>
 #include <thread>
 
-#include "fake_window_layer.hpp"
+#include "runner/testing/fake_window_layer.hpp"
 
 namespace runner::testing {
 namespace {
 
-Journal* g_journal = nullptr;  // where the painter and icon factories below write
-std::optional<std::string> g_painter_failure;
-
-PainterResult fake_painter(const GlContext&, bool) {
-    g_journal->add("create painter");
-    if (g_painter_failure) return common::Unexpected{*g_painter_failure};
-    std::unique_ptr<SurfacePainter> p = std::make_unique<FakePainter>(*g_journal);
-    return p;
-}
-
 class FakeIconImages final : public IconImages {
   public:
-    std::vector<std::uint8_t> png_at_size(int side) override {
-        return std::vector<std::uint8_t>(static_cast<std::size_t>(side), 0x89);
+    IconImage image_at_size(int side) override {
+        const auto s = static_cast<std::uint32_t>(side);
+        return {std::vector<std::uint8_t>(std::size_t{4} * s * s, 0x89), s, s};
     }
 };
 std::unique_ptr<IconImages> fake_icon() {
@@ -43,7 +34,7 @@ class FakeApp final : public App {
   public:
     FakeApp(Journal& journal, AppProbe& probe) : journal_(journal), probe_(probe) {}
     ~FakeApp() override { journal_.add("app dropped"); }
-    void update(toolkit::Context& ctx, Frame&) override {
+    void update(toolkit::Context& ctx, AppFrame&) override {
         journal_.add("update");
         ++probe_.updates;
         probe_.frame_times.push_back(ctx.time());
@@ -63,11 +54,6 @@ class FakeApp final : public App {
 
 class RunnerTest : public ::testing::Test {
   protected:
-    RunnerTest() {
-        g_journal = &layer.journal;
-        g_painter_failure.reset();
-    }
-
     std::unique_ptr<Runner> make_runner(std::optional<std::string> factory_failure = {},
                                         const Settings& settings = {}) {
         AppFactory factory = [this, factory_failure](const CreationContext&) -> AppResult {
@@ -82,7 +68,13 @@ class RunnerTest : public ::testing::Test {
             return app;
         };
         return std::make_unique<Runner>(layer, "Velomire", settings, std::move(factory),
-                                        RunnerServices{&fake_painter, &fake_icon});
+                                        services());
+    }
+
+    RunnerServices services() {
+        RunnerServices s = layer.services();
+        s.icon = &fake_icon;
+        return s;
     }
 
     // Closes the way a user does: a close request, then loop turns until the loop ends.
@@ -106,8 +98,8 @@ TEST_F(RunnerTest, SetUpRunsInOrderAndDrawsTheFirstFrameBeforeShowingThenPresent
     ASSERT_FALSE(r->exit_requested());
 
     const std::vector<std::string> expected = {"create window", "create painter", "attach bridge",
-                                               "factory",       "clear",          "update",
-                                               "paint",         "show",           "present"};
+                                               "factory",       "update",         "paint",
+                                               "show",          "present"};
     EXPECT_EQ(layer.journal.entries, expected);
     EXPECT_EQ(factory_calls, 1);
     EXPECT_EQ(layer.window.shown, 1);
@@ -132,15 +124,46 @@ TEST_F(RunnerTest, LaterFramesNeitherShowAgainNorCallTheFactory) {
     EXPECT_EQ(probe.updates, 4);
     EXPECT_EQ(layer.window.shown, 1);
     EXPECT_EQ(factory_calls, 1);
-    // Every frame clears before its callback and paints after it.
+    // Every frame paints after its callback and presents after painting.
     long at = 0;
     for (int i = 0; i < 4; ++i) {
-        const long clear = layer.journal.find("clear", at);
         const long update = layer.journal.find("update", at);
+        const long paint = layer.journal.find("paint", at);
         const long present = layer.journal.find("present", at);
-        ASSERT_TRUE(clear >= 0 && clear < update && update < present);
+        ASSERT_TRUE(update >= 0 && update < paint && paint < present);
         at = present + 1;
     }
+}
+
+// Clears in the style's panel fill, so each theme has a clear colour of its own.
+class ThemedClearApp final : public App {
+  public:
+    void update(toolkit::Context&, AppFrame&) override {}
+    toolkit::Rgba clear_color(const toolkit::Style& style) const override {
+        return {static_cast<float>(style.panel_fill.r), 0.0f, 0.0f, 1.0f};
+    }
+};
+
+TEST_F(RunnerTest, EachFrameClearsWithTheColourOfTheStyleItWasBuiltWith) {
+    std::vector<float> clears;
+    layer.on_paint = [&](const toolkit::Rgba& clear, const toolkit::Meshes&, PixelSize) {
+        clears.push_back(clear.r);
+    };
+    AppFactory factory = [](const CreationContext&) -> AppResult {
+        std::unique_ptr<App> app = std::make_unique<ThemedClearApp>();
+        return app;
+    };
+    Runner r(layer, "Velomire", Settings{}, std::move(factory), services());
+    layer.window.info.system_theme = toolkit::Theme::light;
+    r.resumed();
+    layer.window.info.system_theme = toolkit::Theme::dark;
+    r.window_info_changed();
+    ASSERT_TRUE(layer.turn(r));
+    const auto fill = [](toolkit::Theme t) {
+        return static_cast<float>(toolkit::style_of(t).panel_fill.r);
+    };
+    EXPECT_EQ(clears,
+              (std::vector<float>{fill(toolkit::Theme::light), fill(toolkit::Theme::dark)}));
 }
 
 TEST_F(RunnerTest, CloseCostsExactlyOneMoreFrameThenTearsDownInOrder) {
@@ -198,7 +221,8 @@ TEST_F(RunnerTest, DestroyedWindowEndsTheLoopWithSuccess) {
 TEST_F(RunnerTest, ZeroDelayRequestFromTheFrameMakesTheNextFrameDueAtOnce) {
     auto r = make_runner();
     r->resumed();
-    layer.deliver_posted(*r);
+    // Made on the loop's own thread: taken at once, never posted through the layer.
+    EXPECT_EQ(layer.posts.load(), 0);
     const int paints = layer.window.paint_requests;
     const auto wake = r->about_to_wait();
     ASSERT_TRUE(wake.has_value());
@@ -245,8 +269,7 @@ TEST_F(RunnerTest, RepaintRequestsFromOtherThreadsReachTheLoop) {
         std::unique_ptr<App> app = std::make_unique<FakeApp>(layer.journal, probe);
         return app;
     };
-    Runner runner(layer, "Velomire", Settings{}, std::move(factory),
-                  RunnerServices{&fake_painter, &fake_icon});
+    Runner runner(layer, "Velomire", Settings{}, std::move(factory), services());
     runner.resumed();
     ASSERT_NE(ctx, nullptr);
     // One other thread: the toolkit context itself is not made for concurrent callers.
@@ -255,6 +278,7 @@ TEST_F(RunnerTest, RepaintRequestsFromOtherThreadsReachTheLoop) {
             ctx->request_repaint_after(delay);
     });
     other.join();
+    EXPECT_EQ(layer.posts.load(), 3);
     EXPECT_FALSE(runner.about_to_wait().has_value());  // nothing arrives until the loop takes it
     layer.deliver_posted(runner);
     const auto wake = runner.about_to_wait();
@@ -296,8 +320,8 @@ TEST_F(RunnerTest, IconIsSetInTheFirstFrameThatFindsAnActiveWindow) {
     ASSERT_TRUE(layer.turn(*r));
     EXPECT_EQ(r->icon_state(), IconState::set);
     ASSERT_EQ(layer.window.icons.size(), 2u);
-    EXPECT_EQ(layer.window.icons[0], (std::pair<IconKind, std::size_t>{IconKind::big, 32}));
-    EXPECT_EQ(layer.window.icons[1], (std::pair<IconKind, std::size_t>{IconKind::small, 16}));
+    EXPECT_EQ(layer.window.icons[0], (std::pair<IconKind, int>{IconKind::big, 32}));
+    EXPECT_EQ(layer.window.icons[1], (std::pair<IconKind, int>{IconKind::small, 16}));
     ASSERT_TRUE(layer.turn(*r));
     EXPECT_EQ(layer.window.icons.size(), 2u);  // once only
 }
@@ -331,10 +355,12 @@ TEST_F(RunnerTest, AnIconInTheSettingsTakesThePlaceOfTheDefaultOne) {
     r->resumed();
     ASSERT_TRUE(layer.turn(*r));
     EXPECT_EQ(r->icon_state(), IconState::set);
+    // At the system's sizes, in the settings' red; the default images (fake_icon) are grey.
     ASSERT_EQ(layer.window.icons.size(), 2u);
-    // The default images (fake_icon) would be exactly `side` bytes long.
-    EXPECT_NE(layer.window.icons[0].second, 32u);
-    EXPECT_NE(layer.window.icons[1].second, 16u);
+    EXPECT_EQ(layer.window.icons[0], (std::pair<IconKind, int>{IconKind::big, 32}));
+    EXPECT_EQ(layer.window.icons[1], (std::pair<IconKind, int>{IconKind::small, 16}));
+    const std::array<std::uint8_t, 4> red{255, 0, 0, 255};
+    EXPECT_EQ(layer.window.icon_corners, (std::vector<std::array<std::uint8_t, 4>>{red, red}));
 }
 
 TEST_F(RunnerTest, PresentFailureEndsTheLoopWithThatError) {
@@ -372,7 +398,7 @@ class SetUpFailureTest : public RunnerTest, public ::testing::WithParamInterface
 TEST_P(SetUpFailureTest, EndsTheLoopWithItsKindAndNeverShowsTheWindow) {
     const SetUpFailure& c = GetParam();
     layer.create_failure = c.window;
-    g_painter_failure = c.painter;
+    layer.painter_failure = c.painter;
     auto r = make_runner(c.factory);
     r->resumed();
     EXPECT_TRUE(r->exit_requested());

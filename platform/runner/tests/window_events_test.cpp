@@ -2,19 +2,12 @@
 // client's first request and actions.
 #include <gtest/gtest.h>
 
-#include "fake_window_layer.hpp"
 #include "runner/limits.hpp"
 #include "runner/runner.hpp"
+#include "runner/testing/fake_window_layer.hpp"
 
 namespace runner::testing {
 namespace {
-
-class NullPainter final : public SurfacePainter {
-  public:
-    void clear(const toolkit::Rgba&, PixelSize) override {}
-    void paint(const toolkit::Meshes&, PixelSize) override {}
-    void destroy() override {}
-};
 
 struct Seen {
     std::vector<toolkit::Theme> themes;
@@ -26,7 +19,7 @@ struct Seen {
 class ProbeApp final : public App {
   public:
     explicit ProbeApp(Seen& seen) : seen_(seen) {}
-    void update(toolkit::Context& ctx, Frame&) override {
+    void update(toolkit::Context& ctx, AppFrame&) override {
         seen_.themes.push_back(ctx.theme());
         seen_.pixels_per_point.push_back(ctx.pixels_per_point());
         std::size_t actions = 0, keys = 0;
@@ -49,14 +42,8 @@ class WindowEventsTest : public ::testing::Test {
             std::unique_ptr<App> app = std::make_unique<ProbeApp>(seen);
             return app;
         };
-        RunnerServices services{[](const GlContext&, bool) -> PainterResult {
-                                    std::unique_ptr<SurfacePainter> p =
-                                        std::make_unique<NullPainter>();
-                                    return p;
-                                },
-                                nullptr};
-        runner =
-            std::make_unique<Runner>(layer, "Velomire", Settings{}, std::move(factory), services);
+        runner = std::make_unique<Runner>(layer, "Velomire", Settings{}, std::move(factory),
+                                          layer.services());
         layer.window.info.system_theme = toolkit::Theme::light;
         runner->resumed();
     }

@@ -66,7 +66,7 @@ TEST(Theme, PanelAndSpinnerFollowPreferenceThenSystemThenDark) {
                      << (c.system ? static_cast<int>(*c.system) : -1));
         ctx.set_theme_preference(c.pref);
         RawInput input;
-        input.screen_rect = Rect{{0, 0}, {400, 300}};
+        input.screen_size = ScreenSize{400, 300};
         input.system_theme = c.system;
         input.time = 1.0;
         const FullOutput out = ctx.run(input, [](Context& cx) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "toolkit/context.hpp"
@@ -11,39 +12,43 @@
 namespace toolkit {
 namespace {
 
-RawInput window(float w, float h, float scale = 1.0f) {
+// A window of w x h physical pixels.
+RawInput window(std::uint32_t w, std::uint32_t h, float scale = 1.0f) {
     RawInput in;
-    in.screen_rect = Rect{{0, 0}, {w, h}};
+    in.screen_size = ScreenSize{w, h};
     in.scale_factor = scale;
     return in;
 }
 
 void nothing(Context&) {}
 
-TEST(Frame, PendingZoomAppliesAtNextStartWithTheLastRectangleScaledOldOverNew) {
+TEST(Frame, PendingZoomAppliesAtNextStartAndTheRectangleIsMeasuredAtIt) {
     Context ctx;
-    (void)ctx.run(window(800, 600, 1.5f), nothing);
+    (void)ctx.run(window(1200, 900, 1.5f), nothing);
     EXPECT_EQ(ctx.pixels_per_point(), 1.5f);
+    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {800, 600}}));
 
     ctx.request_zoom_factor(2.0f);
     EXPECT_EQ(ctx.zoom_factor(), 1.0f);  // pending until the next frame starts
-    // The runner measured this frame with the old zoom; the toolkit rescales the last rectangle.
-    const FullOutput out = ctx.run(window(999, 999, 1.5f), nothing);
+    // The window grows in the same frame: its new pixels, at the new zoom.
+    const FullOutput out = ctx.run(window(1800, 1200, 1.5f), nothing);
     EXPECT_EQ(ctx.zoom_factor(), 2.0f);
     EXPECT_EQ(out.pixels_per_point, 3.0f);
-    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {400, 300}}));
-
-    (void)ctx.run(window(533, 400, 1.5f), nothing);  // later frames take the runner's rectangle
-    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {533, 400}}));
+    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {600, 400}}));
 }
 
-TEST(Frame, NoScaleFactorMeansOnePixelPerPointAndNoRectangleKeepsTheLast) {
+TEST(Frame, NoScaleFactorMeansOnePixelPerPointAndNoAreaKeepsTheLastRectangleAtTheNewZoom) {
     Context ctx;
-    (void)ctx.run(window(300, 200, 2.0f), nothing);
+    (void)ctx.run(window(600, 400, 2.0f), nothing);
+    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {300, 200}}));
     RawInput minimised;
     const FullOutput out = ctx.run(minimised, nothing);
     EXPECT_EQ(out.pixels_per_point, 1.0f);
     EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {300, 200}}));
+
+    ctx.request_zoom_factor(0.5f);  // zoomed while minimised: the last rectangle, rescaled
+    (void)ctx.run(minimised, nothing);
+    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {600, 400}}));
 }
 
 struct Requests {
@@ -95,8 +100,9 @@ TEST(AccessTree, NoneUntilAskedThenEveryFrameAndNeverOff) {
     ctx.enable_accessibility();
 
     NodeId spinner_id = 0;
-    for (float scale : {1.0f, 1.5f, 1.5f}) {
-        const FullOutput out = ctx.run(window(200, 200, scale), spinner_view);
+    // 200 x 200 points each time.
+    for (auto [pixels, scale] : {std::pair{200u, 1.0f}, {300u, 1.5f}, {300u, 1.5f}}) {
+        const FullOutput out = ctx.run(window(pixels, pixels, scale), spinner_view);
         ASSERT_NE(out.platform_output.access_tree, nullptr);
         const AccessTree& tree = *out.platform_output.access_tree;
         ASSERT_EQ(tree.nodes.size(), 2u);

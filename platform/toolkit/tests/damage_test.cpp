@@ -26,7 +26,7 @@ void panel_and_spinner(Context& ctx) {
 }
 
 struct Frame {
-    float width = 800, height = 600;  // physical pixels
+    std::uint32_t width = 800, height = 600;  // physical pixels
     float scale = 1.0f;
     double time = 0.0;
     Theme theme = Theme::dark;
@@ -34,8 +34,7 @@ struct Frame {
 
 FullOutput run(Context& ctx, const Frame& f) {
     RawInput in;
-    const float ppp = f.scale * ctx.zoom_factor();
-    in.screen_rect = Rect{{0, 0}, {f.width / ppp, f.height / ppp}};
+    in.screen_size = ScreenSize{f.width, f.height};
     in.scale_factor = f.scale;
     in.system_theme = f.theme;
     in.time = f.time;

@@ -29,7 +29,7 @@ struct Harness {
     // One frame with these key presses; returns the zoom in force at the start of the next frame.
     float frame(std::initializer_list<KeyEvent> keys) {
         RawInput input;
-        input.screen_rect = Rect{{0, 0}, {800, 600}};
+        input.screen_size = ScreenSize{800, 600};
         for (const KeyEvent& k : keys)
             input.events.push_back({Event::Kind::key, k, {}, false});
         (void)ctx.run(input, [](Context&) {});

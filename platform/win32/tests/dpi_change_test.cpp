@@ -1,7 +1,7 @@
 // A change of the window's DPI: the placement arithmetic with made-up frames and monitors, and the
 // real window receiving WM_DPICHANGED (which Wine never sends by itself).
 #include "win32/dpi_change.hpp"
-#include "quiet_event_handler.hpp"
+#include "runner/testing/quiet_event_handler.hpp"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,7 @@ LRESULT CALLBACK note_close_taken(int code, WPARAM removal, LPARAM lparam) {
 class WatchingApp final : public runner::App {
   public:
     explicit WatchingApp(Seen& seen) : seen_(seen) {}
-    void update(toolkit::Context& ctx, runner::Frame& frame) override {
+    void update(toolkit::Context& ctx, runner::AppFrame& frame) override {
         HWND hwnd = static_cast<HWND>(frame.native_handles().window);
         frames_so_far = ++seen_.frames;
         seen_.visible_during_frame.push_back(IsWindowVisible(hwnd) != FALSE);
@@ -112,7 +112,7 @@ TEST(Run, RefusesToRunWhileAlreadyRunning) {
 class FloodedApp final : public runner::App {
   public:
     explicit FloodedApp(std::vector<std::size_t>& keys_per_frame) : keys_(keys_per_frame) {}
-    void update(toolkit::Context& ctx, runner::Frame& frame) override {
+    void update(toolkit::Context& ctx, runner::AppFrame& frame) override {
         HWND hwnd = static_cast<HWND>(frame.native_handles().window);
         std::size_t keys = 0;
         for (const toolkit::Event& e : ctx.events())

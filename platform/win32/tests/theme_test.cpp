@@ -1,6 +1,6 @@
 // The theme rules with made-up OS answers, and the real window's response to a settings broadcast.
 #include "win32/theme.hpp"
-#include "quiet_event_handler.hpp"
+#include "runner/testing/quiet_event_handler.hpp"
 
 #include <gtest/gtest.h>
 

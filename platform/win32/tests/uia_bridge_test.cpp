@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "quiet_event_handler.hpp"
+#include "runner/testing/quiet_event_handler.hpp"
 #include "win32/uia_api.hpp"
 #include "win32/uia_bridge.hpp"
 #include "win32/uia_com.hpp"

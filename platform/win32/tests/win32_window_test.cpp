@@ -1,6 +1,6 @@
 // The real window and OpenGL layer, driven with a recording event handler.
 #include "win32/win32_window.hpp"
-#include "quiet_event_handler.hpp"
+#include "runner/testing/quiet_event_handler.hpp"
 
 #include <gtest/gtest.h>
 
@@ -148,10 +148,14 @@ TEST_F(WindowTest, CtrlEqualsArrivesAsAKeyWithCtrlHeld) {
     EXPECT_EQ(recorder.keys[1].key, toolkit::Key::minus);
 }
 
-TEST_F(WindowTest, IconIsSetFromPngBytesAndRefusedForGarbage) {
-    const std::uint8_t garbage[] = {1, 2, 3, 4};
-    EXPECT_FALSE(window->set_icon(runner::IconKind::big, garbage));
+TEST_F(WindowTest, IconIsSetFromPixelsAndRefusedWithoutThem) {
+    const runner::IconImage short_buffer{std::vector<std::uint8_t>(16, 0xff), 32, 32};
+    EXPECT_FALSE(window->set_icon(runner::IconKind::big, short_buffer));
     EXPECT_EQ(SendMessageW(window->hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+
+    const runner::IconImage opaque{std::vector<std::uint8_t>(32 * 32 * 4, 0xff), 32, 32};
+    EXPECT_TRUE(window->set_icon(runner::IconKind::big, opaque));
+    EXPECT_NE(SendMessageW(window->hwnd(), WM_GETICON, ICON_BIG, 0), 0);
 }
 
 TEST(Win32Layer, RepaintRequestsFromAnotherThreadArriveOnTheLoopThread) {

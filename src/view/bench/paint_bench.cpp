@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "renderer/headless/headless_gl.hpp"
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 #include "view/testing/headless_frame.hpp"
 
 namespace {
@@ -55,7 +55,7 @@ void paint_frames(benchmark::State& state, const toolkit::Meshes& meshes,
         state.SkipWithError(gl.error().c_str());
         return;
     }
-    auto painter = renderer::Painter::create(&HeadlessGl::load, gl->get());
+    auto painter = renderer::MeshPainter::create(&HeadlessGl::load, gl->get());
     if (!painter) {
         state.SkipWithError(painter.error().c_str());
         return;

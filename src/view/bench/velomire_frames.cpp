@@ -40,8 +40,8 @@ class CountingWindow final : public runner::Window {
     void request_paint() override { w_->request_paint(); }
     bool thread_has_active_window() const override { return w_->thread_has_active_window(); }
     runner::IconSizes icon_sizes() const override { return w_->icon_sizes(); }
-    bool set_icon(runner::IconKind k, std::span<const std::uint8_t> png) override {
-        return w_->set_icon(k, png);
+    bool set_icon(runner::IconKind k, const runner::IconImage& image) override {
+        return w_->set_icon(k, image);
     }
     void attach_access_bridge() override { w_->attach_access_bridge(); }
     void update_access_tree(const toolkit::AccessTree* t) override { w_->update_access_tree(t); }

@@ -9,17 +9,11 @@ const toolkit::Meshes& view_frame(toolkit::Context& ctx, const FrameSetup& setup
     input.scale_factor = setup.scale;
     input.system_theme = setup.theme;
     input.time = setup.time;
-    // The content rectangle in points, at the zoom in force when the frame begins.
-    const auto content = [&](float zoom) {
-        const float ppp = zoom * setup.scale;
-        return toolkit::Rect{{0, 0}, {setup.width_px / ppp, setup.height_px / ppp}};
-    };
+    input.screen_size = toolkit::ScreenSize{setup.width_px, setup.height_px};
     if (setup.zoom != ctx.zoom_factor()) {
-        input.screen_rect = content(ctx.zoom_factor());
         (void)ctx.run(input, show);
         ctx.request_zoom_factor(setup.zoom);
     }
-    input.screen_rect = content(ctx.zoom_factor());
     const toolkit::FullOutput out = ctx.run(input, show);
     return ctx.tessellate(out);
 }

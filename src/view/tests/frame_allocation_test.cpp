@@ -17,7 +17,7 @@ TEST(FrameAllocation, NoneOnceBuffersHaveGrown) {
         ctx.set_repaint_callback(ignore_repaint, nullptr);
         if (accessibility) ctx.enable_accessibility();
         toolkit::RawInput input;
-        input.screen_rect = toolkit::Rect{{0, 0}, {800, 600}};
+        input.screen_size = toolkit::ScreenSize{1200, 900};
         input.scale_factor = 1.5f;
         input.system_theme = toolkit::Theme::dark;
         input.events.reserve(4);

@@ -12,6 +12,7 @@
 #include "renderer/gl_types.hpp"
 #include "renderer/headless/headless_gl.hpp"
 #include "runner/runner.hpp"
+#include "runner/testing/fake_window_layer.hpp"
 #include "view/my_app.hpp"
 
 namespace runner {
@@ -131,7 +132,7 @@ class ChainWindow final : public Window {
     void request_paint() override {}
     bool thread_has_active_window() const override { return true; }
     IconSizes icon_sizes() const override { return {}; }
-    bool set_icon(IconKind, std::span<const std::uint8_t>) override { return true; }
+    bool set_icon(IconKind, const IconImage&) override { return true; }
     void attach_access_bridge() override {}
     void update_access_tree(const toolkit::AccessTree*) override {}
 
@@ -170,32 +171,6 @@ class ChainWindow final : public Window {
     int partial_presents_ = 0;
 };
 
-class ChainLayer final : public WindowLayer {
-  public:
-    ChainLayer(renderer::headless::HeadlessGl& gl, const Fbo& fbo, int buffers, bool partial)
-        : gl_(gl), fbo_(fbo), buffers_(buffers), partial_(partial) {}
-
-    common::Result<std::unique_ptr<Window>, Error> create_window(const WindowAttributes&,
-                                                                 EventHandler&) override {
-        auto w = std::make_unique<ChainWindow>(gl_, fbo_, surface, buffers_, partial_);
-        window = w.get();
-        return std::unique_ptr<Window>(std::move(w));
-    }
-    void post_repaint(const toolkit::RepaintRequest&) override {}
-    void sleep(std::chrono::milliseconds) override {}
-    Clock::time_point now() const override { return clock; }
-
-    Surface surface;
-    Clock::time_point clock{std::chrono::hours(1)};
-    ChainWindow* window = nullptr;
-
-  private:
-    renderer::headless::HeadlessGl& gl_;
-    const Fbo& fbo_;
-    int buffers_;
-    bool partial_;
-};
-
 toolkit::KeyEvent ctrl(toolkit::Key key) {
     toolkit::KeyEvent k;
     k.key = key;
@@ -206,7 +181,14 @@ toolkit::KeyEvent ctrl(toolkit::Key key) {
 // The script: each step changes something (or nothing) and draws the frames that follow.
 std::vector<std::vector<std::uint8_t>> play(renderer::headless::HeadlessGl& gl, const Fbo& fbo,
                                             int buffers, bool partial, int* partial_presents) {
-    ChainLayer layer(gl, fbo, buffers, partial);
+    testing::FakeWindowLayer layer;
+    Surface surface;
+    ChainWindow* window = nullptr;
+    layer.make_window = [&] {
+        auto w = std::make_unique<ChainWindow>(gl, fbo, surface, buffers, partial);
+        window = w.get();
+        return std::unique_ptr<Window>(std::move(w));
+    };
     AppFactory factory = [](const CreationContext&) -> AppResult {
         return std::unique_ptr<App>(std::make_unique<view::MyApp>());
     };
@@ -221,35 +203,35 @@ std::vector<std::vector<std::uint8_t>> play(renderer::headless::HeadlessGl& gl, 
             layer.clock += std::chrono::milliseconds(130);
             runner.redraw_requested();
             // While minimised nothing is shown: what a present leaves then is anyone's guess.
-            if (!layer.surface.minimized) pictures.push_back(layer.window->screen());
+            if (!surface.minimized) pictures.push_back(window->screen());
         }
     };
     runner.resumed();
     EXPECT_FALSE(runner.exit_requested())
         << (runner.result() ? "" : runner.result().error().details);
-    pictures.push_back(layer.window->screen());
+    pictures.push_back(window->screen());
     frames(6);  // turning
-    layer.surface.size = {640, 520};
-    runner.resized(layer.surface.size);
+    surface.size = {640, 520};
+    runner.resized(surface.size);
     frames(4);
     runner.key(ctrl(toolkit::Key::plus));  // zoom in: asked in one frame, in force the next
     frames(4);
-    layer.surface.theme = toolkit::Theme::light;
+    surface.theme = toolkit::Theme::light;
     runner.window_info_changed();
     frames(4);
-    layer.surface.scale = 1.5;
+    surface.scale = 1.5;
     runner.window_info_changed();
     frames(4);
-    layer.surface.minimized = true;
+    surface.minimized = true;
     runner.resized({0, 0});
     frames(3);
-    layer.surface.minimized = false;
-    runner.resized(layer.surface.size);
+    surface.minimized = false;
+    runner.resized(surface.size);
     frames(5);
     runner.key(ctrl(toolkit::Key::minus));
     frames(3);
 
-    if (partial_presents) *partial_presents = layer.window->partial_presents();
+    if (partial_presents) *partial_presents = window->partial_presents();
     runner.loop_exiting();
     return pictures;
 }

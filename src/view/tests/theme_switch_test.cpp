@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "fake_window_layer.hpp"
 #include "runner/runner.hpp"
+#include "runner/testing/fake_window_layer.hpp"
 #include "view/my_app.hpp"
 #include "win32/theme.hpp"
 
@@ -57,23 +57,18 @@ struct PaletteCount {
 };
 std::vector<PaletteCount> frames;
 
-class PalettePainter final : public runner::SurfacePainter {
-  public:
-    void clear(const toolkit::Rgba&, runner::PixelSize) override {}
-    void paint(const toolkit::Meshes& meshes, runner::PixelSize) override {
-        PaletteCount count;
-        for (const toolkit::DrawCommand& cmd : meshes.commands) {
-            if (cmd.kind == toolkit::DrawCommand::Kind::solid_rect) {
-                count.add(cmd.solid.color);
-                continue;
-            }
-            for (std::uint32_t i = 0; i < cmd.index_count; ++i)
-                count.add(meshes.vertices[meshes.indices[cmd.first_index + i]].color);
+void count_palettes(const toolkit::Rgba&, const toolkit::Meshes& meshes, runner::PixelSize) {
+    PaletteCount count;
+    for (const toolkit::DrawCommand& cmd : meshes.commands) {
+        if (cmd.kind == toolkit::DrawCommand::Kind::solid_rect) {
+            count.add(cmd.solid.color);
+            continue;
         }
-        frames.push_back(count);
+        for (std::uint32_t i = 0; i < cmd.index_count; ++i)
+            count.add(meshes.vertices[meshes.indices[cmd.first_index + i]].color);
     }
-    void destroy() override {}
-};
+    frames.push_back(count);
+}
 
 TEST(ThemeSwitch, TheFrameAfterAChangingBroadcastIsWhollyInTheNewPalette) {
     frames.clear();
@@ -84,18 +79,14 @@ TEST(ThemeSwitch, TheFrameAfterAChangingBroadcastIsWhollyInTheNewPalette) {
     follower.start(nullptr);
 
     runner::testing::FakeWindowLayer layer;
+    layer.on_paint = &count_palettes;
     layer.window.info.system_theme = follower.system_theme();
     runner::AppFactory factory = [](const runner::CreationContext&) -> runner::AppResult {
         std::unique_ptr<runner::App> app = std::make_unique<view::MyApp>();
         return app;
     };
-    runner::RunnerServices services{[](const runner::GlContext&, bool) -> runner::PainterResult {
-                                        std::unique_ptr<runner::SurfacePainter> p =
-                                            std::make_unique<PalettePainter>();
-                                        return p;
-                                    },
-                                    nullptr};
-    runner::Runner runner(layer, "Velomire", runner::Settings{}, std::move(factory), services);
+    runner::Runner runner(layer, "Velomire", runner::Settings{}, std::move(factory),
+                          layer.services());
 
     // What the window procedure does with WM_SETTINGCHANGE.
     auto broadcast = [&] {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "renderer/headless/headless_gl.hpp"
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 #include "view/testing/headless_frame.hpp"
 
 namespace {
 
-using renderer::Painter;
+using renderer::MeshPainter;
 using renderer::headless::Api;
 using renderer::headless::HeadlessGl;
 using toolkit::Color32;
@@ -103,7 +103,7 @@ TEST_P(ViewFrames, PanelArcAndRims) {
     const FrameSetup setup{800, 600, c.scale, c.zoom, c.theme, c.time};
     auto gl = HeadlessGl::create(Api::desktop, setup.width_px, setup.height_px);
     if (!gl) GTEST_SKIP() << "no headless OpenGL here: " << gl.error();
-    auto painter = Painter::create(&HeadlessGl::load, gl->get());
+    auto painter = MeshPainter::create(&HeadlessGl::load, gl->get());
     ASSERT_TRUE(painter.ok()) << painter.error();
 
     toolkit::Context ctx;
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(ThemesScalesTimes, ViewFrames,
 TEST(ViewFrames, ZoomAndScaleMeetInPixelsPerPoint) {
     auto gl = HeadlessGl::create(Api::desktop, 800, 600);
     if (!gl) GTEST_SKIP() << "no headless OpenGL here: " << gl.error();
-    auto painter = Painter::create(&HeadlessGl::load, gl->get());
+    auto painter = MeshPainter::create(&HeadlessGl::load, gl->get());
     ASSERT_TRUE(painter.ok()) << painter.error();
     std::vector<std::uint8_t> images[2];
     const FrameSetup setups[2] = {{800, 600, 1.5f, 1.0f, Theme::dark, 1.0},

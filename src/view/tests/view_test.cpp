@@ -30,7 +30,8 @@ Frame run_view(float w, float h, double time, toolkit::Theme theme = toolkit::Th
     Frame f;
     ctx.set_repaint_callback(record_repaint, &f);
     toolkit::RawInput input;
-    input.screen_rect = Rect{{0, 0}, {w, h}};
+    input.screen_size =
+        toolkit::ScreenSize{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
     input.time = time;
     input.system_theme = theme;
     const toolkit::FullOutput out = ctx.run(input, view::show);
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(View, ColoursFollowTheThemeOnTheVeryNextFrame) {
     toolkit::Context ctx;
     toolkit::RawInput input;
-    input.screen_rect = Rect{{0, 0}, {800, 600}};
+    input.screen_size = toolkit::ScreenSize{800, 600};
     input.time = 1.0;
     for (auto [theme, fill, arc] :
          {std::tuple{toolkit::Theme::light, 248, 0}, std::tuple{toolkit::Theme::dark, 27, 255},
@@ -131,7 +132,7 @@ TEST(View, SpinnerStaysCentredAfterAZoomStep) {
     // it.
     toolkit::Context ctx;
     toolkit::RawInput input;
-    input.screen_rect = Rect{{0, 0}, {800, 600}};
+    input.screen_size = toolkit::ScreenSize{800, 600};
     input.scale_factor = 1.0f;
     (void)ctx.run(input, view::show);
     ctx.request_zoom_factor(1.1f);

@@ -13,7 +13,7 @@ namespace {
 
 class EmptyApp final : public runner::App {
   public:
-    void update(toolkit::Context&, runner::Frame&) override {}
+    void update(toolkit::Context&, runner::AppFrame&) override {}
 };
 
 // 8 x 8, one colour, so a window system's copy of it is easy to recognise at any size.

@@ -6,20 +6,20 @@
 namespace runner::icon {
 namespace {
 
-// The runner's whole icon step at 100 % scale: both sides prebuilt, handed out as they are.
+// The runner's whole icon step at 100 % scale: both sides prebuilt, decoded.
 void BM_BigAndSmallPrebuiltIcons(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(png_icon_of_side(32));
-        benchmark::DoNotOptimize(png_icon_of_side(16));
+        benchmark::DoNotOptimize(icon_of_side(32));
+        benchmark::DoNotOptimize(icon_of_side(16));
     }
 }
 BENCHMARK(BM_BigAndSmallPrebuiltIcons)->Unit(benchmark::kMicrosecond);
 
-// At 175 % (56 and 28) neither side is prebuilt: decoded, resized and encoded at run time.
+// At 175 % (56 and 28) neither side is prebuilt: decoded and resized at run time.
 void BM_BigAndSmallResizedIcons(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(png_icon_of_side(56));
-        benchmark::DoNotOptimize(png_icon_of_side(28));
+        benchmark::DoNotOptimize(icon_of_side(56));
+        benchmark::DoNotOptimize(icon_of_side(28));
     }
 }
 BENCHMARK(BM_BigAndSmallResizedIcons)->Unit(benchmark::kMicrosecond);

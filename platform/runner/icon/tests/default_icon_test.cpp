@@ -52,11 +52,11 @@ TEST(DerivedIcons, TheIcoHoldsThePrebuiltPngsOfItsSides) {
     EXPECT_TRUE(ico == ico_file(pngs)) << "remake derived/ with velomire_icon_sizes";
 }
 
-TEST(DerivedIcons, TheRunnerEmbedsEveryPrebuiltSideUpToItsBoundAsIs) {
+TEST(DerivedIcons, TheRunnerEmbedsEveryPrebuiltSideUpToItsBound) {
     std::vector<int> embedded;
     for (const EmbeddedIcon& icon : embedded_icons()) {
         embedded.push_back(icon.side);
-        EXPECT_TRUE(png_icon_of_side(icon.side) == derived_png(icon.side)) << icon.side;
+        EXPECT_TRUE(icon_of_side(icon.side) == decode_png(derived_png(icon.side))) << icon.side;
     }
     std::vector<int> expected;
     std::copy_if(prebuilt_sides.begin(), prebuilt_sides.end(), std::back_inserter(expected),
@@ -70,10 +70,10 @@ TEST(DerivedIcons, OtherSidesAreResizedFromTheNearestLargerOne) {
     for (const auto& [side, source] :
          {std::pair{28, 32}, {56, 64}, {72, 128}, {96, 128}, {160, 128}, {1, 16}}) {
         const Image expected = resize_lanczos3(decode_png(derived_png(source)), side);
-        EXPECT_TRUE(decode_png(png_icon_of_side(side)) == expected) << side;
+        EXPECT_TRUE(icon_of_side(side) == expected) << side;
     }
-    EXPECT_TRUE(png_icon_of_side(0).empty());
-    EXPECT_TRUE(png_icon_of_side(-32).empty());
+    EXPECT_FALSE(has_pixels(icon_of_side(0)));
+    EXPECT_FALSE(has_pixels(icon_of_side(-32)));
     EXPECT_TRUE(has_default_icon());
 }
 

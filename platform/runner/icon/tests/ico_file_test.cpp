@@ -66,5 +66,15 @@ TEST(IcoFile, RefusesWhatIsNotASquarePng) {
     EXPECT_TRUE(ico_file(std::vector<std::vector<std::uint8_t>>{encode_png(wide)}).empty());
 }
 
+// What a window layer may be handed: a buffer that does not match its size is never read.
+TEST(IconDib, EmptyUnlessTheBufferHoldsExactlyItsPixels) {
+    const std::vector<std::uint8_t> four_pixels(16, 255);
+    EXPECT_TRUE(icon_dib(0, 0, {}).empty());
+    EXPECT_TRUE(icon_dib(32, 32, four_pixels).empty());
+    EXPECT_TRUE(icon_dib(4, 0, four_pixels).empty());
+    EXPECT_TRUE(icon_dib(0x80000000u, 0x80000000u, four_pixels).empty());  // would wrap around
+    EXPECT_EQ(icon_dib(2, 2, four_pixels).size(), 40u + 16u + 2 * 4u);
+}
+
 }  // namespace
 }  // namespace runner::icon

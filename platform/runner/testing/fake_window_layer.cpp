@@ -1,4 +1,4 @@
-#include "fake_window_layer.hpp"
+#include "runner/testing/fake_window_layer.hpp"
 
 #include <algorithm>
 
@@ -38,11 +38,34 @@ void FakeWindow::resize_surface(PixelSize size) {
     state_.info.client_size = size;
 }
 
-bool FakeWindow::set_icon(IconKind kind, std::span<const std::uint8_t> png) {
+bool FakeWindow::set_icon(IconKind kind, const IconImage& image) {
     journal_.add(kind == IconKind::big ? "icon big" : "icon small");
     if (state_.refuse_icon) return false;
-    state_.icons.emplace_back(kind, png.size());
+    state_.icons.emplace_back(kind, static_cast<int>(image.width));
+    if (has_pixels(image))
+        state_.icon_corners.push_back({image.rgba[0], image.rgba[1], image.rgba[2], image.rgba[3]});
     return true;
+}
+
+void FakeWindow::update_access_tree(const toolkit::AccessTree* tree) {
+    if (journal_.record) state_.trees.push_back(tree ? tree->nodes.size() : 0);
+}
+
+void FakePainter::paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) {
+    journal_.add("paint");
+    if (probe_) probe_(clear, meshes, size);
+}
+
+RunnerServices FakeWindowLayer::services() {
+    RunnerServices s;
+    s.painter = [this](const GlContext&, bool) -> PainterResult {
+        journal.add("create painter");
+        if (painter_failure) return common::Unexpected{*painter_failure};
+        std::unique_ptr<SurfacePainter> p = std::make_unique<FakePainter>(journal, on_paint);
+        return p;
+    };
+    s.icon = nullptr;
+    return s;
 }
 
 common::Result<std::unique_ptr<Window>, Error> FakeWindowLayer::create_window(
@@ -50,6 +73,7 @@ common::Result<std::unique_ptr<Window>, Error> FakeWindowLayer::create_window(
     journal.add("create window");
     attributes = a;
     if (create_failure) return common::Unexpected{*create_failure};
+    if (make_window) return make_window();
     std::unique_ptr<Window> w = std::make_unique<FakeWindow>(journal, window);
     return w;
 }
@@ -57,16 +81,21 @@ common::Result<std::unique_ptr<Window>, Error> FakeWindowLayer::create_window(
 void FakeWindowLayer::post_repaint(const toolkit::RepaintRequest& request) {
     std::lock_guard lock(mutex_);
     posted_.push_back(request);
+    ++posts;
+}
+
+void FakeWindowLayer::sleep(std::chrono::milliseconds d) {
+    if (journal.record) sleeps.push_back(d);
 }
 
 void FakeWindowLayer::deliver_posted(EventHandler& handler) {
-    std::vector<toolkit::RepaintRequest> taken;
     {
         std::lock_guard lock(mutex_);
-        taken.swap(posted_);
+        delivering_.swap(posted_);
     }
-    for (const auto& r : taken)
+    for (const auto& r : delivering_)
         handler.repaint_requested(r);
+    delivering_.clear();
 }
 
 bool FakeWindowLayer::turn(EventHandler& handler) {

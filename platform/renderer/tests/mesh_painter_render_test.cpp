@@ -48,7 +48,7 @@ class PainterOnContext : public ::testing::TestWithParam<ContextKind> {
         gl_ = std::move(*gl);
     }
 
-    std::unique_ptr<Painter> painter(PainterOptions options = {}) {
+    std::unique_ptr<MeshPainter> painter(MeshPainterOptions options = {}) {
         auto p = make_painter(GetParam(), *gl_, options);
         EXPECT_TRUE(p.ok()) << (p.ok() ? "" : p.error());
         return p.ok() ? std::move(*p) : nullptr;

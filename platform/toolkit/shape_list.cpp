@@ -1,24 +1,24 @@
-#include "toolkit/painter.hpp"
+#include "toolkit/shape_list.hpp"
 
 namespace toolkit {
 
-void Painter::begin_frame() {
+void ShapeList::begin_frame() {
     for (auto& layer : layers_)
         layer.clear();
     list_.clear();
 }
 
-ShapeIdx Painter::add(Layer layer, const Rect& clip, const Shape& shape) {
+ShapeIdx ShapeList::add(Layer layer, const Rect& clip, const Shape& shape) {
     auto& shapes = layers_[static_cast<std::size_t>(layer)];
     shapes.push_back({clip, shape});
     return {layer, static_cast<std::uint32_t>(shapes.size() - 1)};
 }
 
-void Painter::set(ShapeIdx where, const Shape& shape) {
+void ShapeList::set(ShapeIdx where, const Shape& shape) {
     layers_[static_cast<std::size_t>(where.layer)][where.index].shape = shape;
 }
 
-void Painter::rect_filled(Layer layer, const Rect& clip, const Rect& rect, Color32 fill) {
+void ShapeList::rect_filled(Layer layer, const Rect& clip, const Rect& rect, Color32 fill) {
     Shape s;
     s.kind = Shape::Kind::rect_filled;
     s.rect = rect;
@@ -26,7 +26,7 @@ void Painter::rect_filled(Layer layer, const Rect& clip, const Rect& rect, Color
     add(layer, clip, s);
 }
 
-std::span<Vec2> Painter::line(Layer layer, const Rect& clip, std::size_t count, Stroke stroke) {
+std::span<Vec2> ShapeList::line(Layer layer, const Rect& clip, std::size_t count, Stroke stroke) {
     Shape s;
     s.kind = Shape::Kind::polyline;
     s.stroke = stroke;
@@ -37,7 +37,7 @@ std::span<Vec2> Painter::line(Layer layer, const Rect& clip, std::size_t count, 
     return {list_.points.data() + s.first_point, count};
 }
 
-const PaintList& Painter::flatten() {
+const PaintList& ShapeList::flatten() {
     list_.shapes.clear();
     for (const auto& layer : layers_) {
         list_.shapes.insert(list_.shapes.end(), layer.begin(), layer.end());

@@ -16,7 +16,7 @@ TEST(PainterCreate, RefusesContextsBelowTwoPointZero) {
         SCOPED_TRACE(version);
         ScopedPretend pretend({version, "1.10", "", false, false});
         // No context behind it: the painter must stop at the version, before asking for more.
-        auto p = Painter::create(&pretending_loader, nullptr);
+        auto p = MeshPainter::create(&pretending_loader, nullptr);
         ASSERT_FALSE(p.ok());
         EXPECT_THAT(p.error(), HasSubstr("OpenGL 2.0 or OpenGL ES 2.0 is needed"));
         EXPECT_THAT(p.error(), HasSubstr(std::string("\"") + version + "\""));
@@ -24,12 +24,12 @@ TEST(PainterCreate, RefusesContextsBelowTwoPointZero) {
 }
 
 TEST(PainterCreate, NoContextOrNoLoaderIsAnError) {
-    auto no_loader = Painter::create(nullptr, nullptr);
+    auto no_loader = MeshPainter::create(nullptr, nullptr);
     ASSERT_FALSE(no_loader.ok());
     EXPECT_THAT(no_loader.error(), HasSubstr("glGetString"));
 
     // glGetString exists but answers nothing, as it does with no current context.
-    auto no_context = Painter::create(&pretending_loader, nullptr);
+    auto no_context = MeshPainter::create(&pretending_loader, nullptr);
     ASSERT_FALSE(no_context.ok());
     EXPECT_THAT(no_context.error(), HasSubstr("no current OpenGL context"));
 }
@@ -37,7 +37,7 @@ TEST(PainterCreate, NoContextOrNoLoaderIsAnError) {
 TEST(PainterCreate, AMissingFunctionIsNamed) {
     ScopedPretend pretend({"2.1", "1.20", "", false, false});
     // glGetString alone: the rest of the table is missing.
-    auto p = Painter::create(&pretending_loader, nullptr);
+    auto p = MeshPainter::create(&pretending_loader, nullptr);
     ASSERT_FALSE(p.ok());
     EXPECT_THAT(p.error(), HasSubstr("the OpenGL function glGetIntegerv is missing"));
 }
@@ -62,7 +62,7 @@ TEST(PainterCreate, ShaderBuildFailuresCarryTheDriversLog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedPretend pretend(c.pretend);
-        auto p = Painter::create(&pretending_loader, gl->get());
+        auto p = MeshPainter::create(&pretending_loader, gl->get());
         ASSERT_FALSE(p.ok());
         EXPECT_EQ(p.error(), c.message);
     }
@@ -71,7 +71,7 @@ TEST(PainterCreate, ShaderBuildFailuresCarryTheDriversLog) {
 TEST(PainterCreate, ReportsTheContextsVersion) {
     auto gl = headless::HeadlessGl::create(headless::Api::es, 4, 4);
     if (!gl) GTEST_SKIP() << "no headless OpenGL here: " << gl.error();
-    auto p = Painter::create(&headless::HeadlessGl::load, gl->get());
+    auto p = MeshPainter::create(&headless::HeadlessGl::load, gl->get());
     ASSERT_TRUE(p.ok()) << p.error();
     EXPECT_THAT((*p)->gl_version(), ::testing::StartsWith("OpenGL ES "));
     (*p)->destroy();

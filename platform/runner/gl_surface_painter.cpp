@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 #include "runner/surface_painter.hpp"
 
 namespace runner {
@@ -19,21 +19,16 @@ bool covers_surface(const toolkit::Meshes& meshes, PixelSize size) {
            r.y1 >= static_cast<std::int64_t>(size.height);
 }
 
-class GlPainter final : public SurfacePainter {
+class GlSurfacePainter final : public SurfacePainter {
   public:
-    explicit GlPainter(std::unique_ptr<renderer::Painter> painter) : painter_(std::move(painter)) {}
+    explicit GlSurfacePainter(std::unique_ptr<renderer::MeshPainter> painter)
+        : painter_(std::move(painter)) {}
 
-    // The clear is held until the frame's meshes are known. A full-window clear costs as much as
-    // a whole frame of the view on software OpenGL, and a view whose panel covers the window
-    // repaints every pixel with an opaque colour; the pixels come out the same either way.
-    void clear(const toolkit::Rgba& color, PixelSize) override {
-        clear_color_ = color;
-        clear_pending_ = true;
-    }
-    void paint(const toolkit::Meshes& meshes, PixelSize size) override {
-        if (clear_pending_ && !covers_surface(meshes, size))
-            painter_->clear(clear_color_, size.width, size.height, region_);
-        clear_pending_ = false;
+    // A full-window clear costs as much as a whole frame of the view on software OpenGL, and a
+    // view whose panel covers the window repaints every pixel with an opaque colour: then the
+    // clear is left out, and the pixels come out the same.
+    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) override {
+        if (!covers_surface(meshes, size)) painter_->clear(clear, size.width, size.height, region_);
         painter_->paint(meshes, size.width, size.height, region_);
         region_ = toolkit::PixelRect::everything();
     }
@@ -41,20 +36,19 @@ class GlPainter final : public SurfacePainter {
     void destroy() override { painter_->destroy(); }
 
   private:
-    std::unique_ptr<renderer::Painter> painter_;
-    toolkit::Rgba clear_color_;
-    bool clear_pending_ = false;
+    std::unique_ptr<renderer::MeshPainter> painter_;
     toolkit::PixelRect region_ = toolkit::PixelRect::everything();
 };
 
 }  // namespace
 
 PainterResult create_gl_painter(const GlContext& gl, bool dithering) {
-    renderer::PainterOptions options;
+    renderer::MeshPainterOptions options;
     options.dithering = dithering;
-    auto painter = renderer::Painter::create(gl.loader, gl.user, options);
+    auto painter = renderer::MeshPainter::create(gl.loader, gl.user, options);
     if (!painter) return common::Unexpected{std::move(painter.error())};
-    std::unique_ptr<SurfacePainter> wrapped = std::make_unique<GlPainter>(std::move(*painter));
+    std::unique_ptr<SurfacePainter> wrapped =
+        std::make_unique<GlSurfacePainter>(std::move(*painter));
     return wrapped;
 }
 

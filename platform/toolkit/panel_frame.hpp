@@ -16,7 +16,7 @@ struct Shadow {
     Color32 color;
 };
 
-struct Frame {
+struct PanelFrame {
     Margin inner_margin;
     Margin outer_margin;
     float corner_radius = 0.0f;
@@ -25,8 +25,8 @@ struct Frame {
     std::optional<Color32> fill;  // absent: the style's panel fill
 
     // Inner margin 8 on each side, nothing else but the panel fill of the style in force.
-    static Frame central_panel(const Style& style) {
-        Frame f;
+    static PanelFrame central_panel(const Style& style) {
+        PanelFrame f;
         f.inner_margin = style.panel_inner_margin;
         return f;
     }

@@ -1,4 +1,4 @@
-#include "renderer/painter.hpp"
+#include "renderer/mesh_painter.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +54,7 @@ struct StreamBuffer {
 
 }  // namespace
 
-struct Painter::Impl {
+struct MeshPainter::Impl {
     Functions gl;
     Capabilities caps;
     std::string version;
@@ -90,11 +90,11 @@ struct Painter::Impl {
     void draw_triangles(const toolkit::Meshes& meshes, std::size_t command_nr) const;
 };
 
-Painter::Painter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Painter::~Painter() = default;
+MeshPainter::MeshPainter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MeshPainter::~MeshPainter() = default;
 
-common::Result<std::unique_ptr<Painter>, std::string> Painter::create(GlLoader loader, void* user,
-                                                                      PainterOptions options) {
+common::Result<std::unique_ptr<MeshPainter>, std::string> MeshPainter::create(
+    GlLoader loader, void* user, MeshPainterOptions options) {
     auto impl = std::make_unique<Impl>();
     Functions& gl = impl->gl;
     if (loader == nullptr || !load_get_string(gl, loader, user)) {
@@ -134,11 +134,11 @@ common::Result<std::unique_ptr<Painter>, std::string> Painter::create(GlLoader l
     impl->indices.id = buffers[1];
     if (impl->caps.vertex_arrays) gl.glGenVertexArrays(1, &impl->vao);
 
-    return std::unique_ptr<Painter>(new Painter(std::move(impl)));
+    return std::unique_ptr<MeshPainter>(new MeshPainter(std::move(impl)));
 }
 
-void Painter::clear(const toolkit::Rgba& color, std::uint32_t width_px, std::uint32_t height_px,
-                    const toolkit::PixelRect& only) {
+void MeshPainter::clear(const toolkit::Rgba& color, std::uint32_t width_px, std::uint32_t height_px,
+                        const toolkit::PixelRect& only) {
     const Functions& gl = impl_->gl;
     const PixelBox region = box_from_pixels(only, width_px, height_px);
     if (region.empty()) return;
@@ -149,8 +149,8 @@ void Painter::clear(const toolkit::Rgba& color, std::uint32_t width_px, std::uin
     gl.glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Painter::paint(const toolkit::Meshes& meshes, std::uint32_t width_px, std::uint32_t height_px,
-                    const toolkit::PixelRect& only) {
+void MeshPainter::paint(const toolkit::Meshes& meshes, std::uint32_t width_px,
+                        std::uint32_t height_px, const toolkit::PixelRect& only) {
     if (width_px == 0 || height_px == 0 || meshes.commands.empty()) return;
     const PixelBox region = box_from_pixels(only, width_px, height_px);
     if (region.empty()) return;
@@ -206,7 +206,7 @@ void Painter::paint(const toolkit::Meshes& meshes, std::uint32_t width_px, std::
     if (s.vao != 0) gl.glBindVertexArray(0);
 }
 
-void Painter::Impl::upload_indices(const toolkit::Meshes& meshes) {
+void MeshPainter::Impl::upload_indices(const toolkit::Meshes& meshes) {
     if (caps.uint_indices) {
         if (!meshes.indices.empty()) {
             indices.upload(gl, meshes.indices.data(),
@@ -229,7 +229,8 @@ void Painter::Impl::upload_indices(const toolkit::Meshes& meshes) {
     }
 }
 
-void Painter::Impl::draw_triangles(const toolkit::Meshes& meshes, std::size_t command_nr) const {
+void MeshPainter::Impl::draw_triangles(const toolkit::Meshes& meshes,
+                                       std::size_t command_nr) const {
     const toolkit::DrawCommand& cmd = meshes.commands[command_nr];
     if (caps.uint_indices) {
         if (!range_ok(meshes, cmd)) return;
@@ -246,7 +247,7 @@ void Painter::Impl::draw_triangles(const toolkit::Meshes& meshes, std::size_t co
     point_attributes_at(0);
 }
 
-void Painter::destroy() {
+void MeshPainter::destroy() {
     Impl& s = *impl_;
     const Functions& gl = s.gl;
     if (s.program != 0) gl.glDeleteProgram(s.program);
@@ -259,7 +260,7 @@ void Painter::destroy() {
     s.indices = StreamBuffer{GL_ELEMENT_ARRAY_BUFFER};
 }
 
-const std::string& Painter::gl_version() const {
+const std::string& MeshPainter::gl_version() const {
     return impl_->version;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
-// A window layer without windows: it records what the runner asks of it, in order, and lets a test
-// set the clock, the window's state and the failures.
+// A window layer without windows, and a painter without OpenGL: they record what the runner asks
+// of them, in order, and let a test set the clock, the window's state and the failures. With the
+// journal's `record` off they keep nothing (no entries, trees or sleeps), so that once their
+// buffers have grown a frame through them allocates nothing.
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -8,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/runner.hpp"
 #include "runner/surface_painter.hpp"
 #include "runner/window_layer.hpp"
 
@@ -16,7 +21,11 @@ namespace runner::testing {
 // Everything the fakes do, in order, as short words ("show", "present", ...).
 struct Journal {
     std::vector<std::string> entries;
-    void add(std::string e) { entries.push_back(std::move(e)); }
+    bool record = true;
+
+    void add(std::string e) {
+        if (record) entries.push_back(std::move(e));
+    }
     long count(const std::string& e) const;
     // Index of the first entry equal to `e` at or after `from`; -1 when there is none.
     long find(const std::string& e, long from = 0) const;
@@ -31,7 +40,8 @@ struct FakeWindowState {
     int shown = 0;
     int paint_requests = 0;
     std::vector<PixelSize> surface_sizes;
-    std::vector<std::pair<IconKind, std::size_t>> icons;  // kind, PNG size
+    std::vector<std::pair<IconKind, int>> icons;            // kind, side
+    std::vector<std::array<std::uint8_t, 4>> icon_corners;  // each icon's top-left pixel, RGBA
     std::vector<std::size_t> trees;  // per frame: nodes in the accessibility tree, 0 for none
     double refresh_rate = 60.0;
     std::function<void()> on_present;  // runs inside present(), e.g. to let the clock move
@@ -53,15 +63,29 @@ class FakeWindow final : public Window {
     double refresh_rate() const override { return state_.refresh_rate; }
     bool thread_has_active_window() const override { return state_.active; }
     IconSizes icon_sizes() const override { return {32, 16}; }
-    bool set_icon(IconKind kind, std::span<const std::uint8_t> png) override;
+    bool set_icon(IconKind kind, const IconImage& image) override;
     void attach_access_bridge() override { journal_.add("attach bridge"); }
-    void update_access_tree(const toolkit::AccessTree* tree) override {
-        state_.trees.push_back(tree ? tree->nodes.size() : 0);
-    }
+    void update_access_tree(const toolkit::AccessTree* tree) override;
 
   private:
     Journal& journal_;
     FakeWindowState& state_;
+};
+
+// What the fake painter is asked to paint, frame by frame.
+using PaintProbe =
+    std::function<void(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size)>;
+
+class FakePainter final : public SurfacePainter {
+  public:
+    FakePainter(Journal& journal, const PaintProbe& probe) : journal_(journal), probe_(probe) {}
+    ~FakePainter() override { journal_.add("painter dropped"); }
+    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) override;
+    void destroy() override { journal_.add("painter destroy"); }
+
+  private:
+    Journal& journal_;
+    const PaintProbe& probe_;
 };
 
 class FakeWindowLayer final : public WindowLayer {
@@ -69,13 +93,22 @@ class FakeWindowLayer final : public WindowLayer {
     Journal journal;
     FakeWindowState window;
     std::optional<Error> create_failure;
+    std::optional<std::string> painter_failure;
+    PaintProbe on_paint;  // sees every frame the painter is given
+    // When set, makes the window instead of a FakeWindow (a test's own surface, say).
+    std::function<std::unique_ptr<Window>()> make_window;
     Clock::time_point clock{std::chrono::hours(1)};
     std::vector<std::chrono::milliseconds> sleeps;
+    std::optional<WindowAttributes> attributes;
+    std::atomic<int> posts{0};  // repaint requests posted through the layer
 
+    // The runner's services over this layer: its painter is a FakePainter that writes here, and
+    // there is no icon.
+    RunnerServices services();
     common::Result<std::unique_ptr<Window>, Error> create_window(const WindowAttributes& attributes,
                                                                  EventHandler& handler) override;
     void post_repaint(const toolkit::RepaintRequest& request) override;
-    void sleep(std::chrono::milliseconds d) override { sleeps.push_back(d); }
+    void sleep(std::chrono::milliseconds d) override;
     Clock::time_point now() const override { return clock; }
 
     void advance(double seconds) {
@@ -88,23 +121,10 @@ class FakeWindowLayer final : public WindowLayer {
     // for. Returns whether a frame was asked for.
     bool turn(EventHandler& handler);
 
-    std::optional<WindowAttributes> attributes;
-
   private:
     std::mutex mutex_;
     std::vector<toolkit::RepaintRequest> posted_;
-};
-
-class FakePainter final : public SurfacePainter {
-  public:
-    explicit FakePainter(Journal& journal) : journal_(journal) {}
-    ~FakePainter() override { journal_.add("painter dropped"); }
-    void clear(const toolkit::Rgba&, PixelSize) override { journal_.add("clear"); }
-    void paint(const toolkit::Meshes&, PixelSize) override { journal_.add("paint"); }
-    void destroy() override { journal_.add("painter destroy"); }
-
-  private:
-    Journal& journal_;
+    std::vector<toolkit::RepaintRequest> delivering_;  // kept, so delivering allocates nothing
 };
 
 }  // namespace runner::testing

@@ -6,9 +6,9 @@
 
 namespace runner {
 
-class Frame {
+class AppFrame {
   public:
-    Frame(const GlContext& gl, const NativeHandles& handles) : gl_(gl), handles_(handles) {}
+    AppFrame(const GlContext& gl, const NativeHandles& handles) : gl_(gl), handles_(handles) {}
 
     const GlContext& gl() const { return gl_; }
     const NativeHandles& native_handles() const { return handles_; }

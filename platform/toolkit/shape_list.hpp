@@ -18,7 +18,7 @@ struct ShapeIdx {
     std::uint32_t index = 0;
 };
 
-class Painter {
+class ShapeList {
   public:
     void begin_frame();
 

@@ -16,19 +16,19 @@ namespace renderer {
 // Returns the address of the named GL function, or null. `user` is passed through.
 using GlLoader = void* (*)(const char* name, void* user);
 
-struct PainterOptions {
+struct MeshPainterOptions {
     bool dithering = true;
 };
 
-class Painter {
+class MeshPainter {
   public:
     // Fails (with a message for the runner's painter error) when the context is below OpenGL 2.0
     // or OpenGL ES 2.0, a function is missing, or a shader fails to compile or link.
-    static common::Result<std::unique_ptr<Painter>, std::string> create(
-        GlLoader loader, void* user, PainterOptions options = {});
-    ~Painter();  // makes no GL call: call destroy() first, with the context current
-    Painter(const Painter&) = delete;
-    Painter& operator=(const Painter&) = delete;
+    static common::Result<std::unique_ptr<MeshPainter>, std::string> create(
+        GlLoader loader, void* user, MeshPainterOptions options = {});
+    ~MeshPainter();  // makes no GL call: call destroy() first, with the context current
+    MeshPainter(const MeshPainter&) = delete;
+    MeshPainter& operator=(const MeshPainter&) = delete;
 
     // Fills the surface (clip rectangles ignored) with premultiplied sRGB floats. Both calls touch
     // only the pixels in `only`; every pixel they touch gets the value a whole frame gives it.
@@ -44,7 +44,7 @@ class Painter {
 
   private:
     struct Impl;
-    explicit Painter(std::unique_ptr<Impl> impl);
+    explicit MeshPainter(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
 

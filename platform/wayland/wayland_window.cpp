@@ -226,7 +226,7 @@ double WaylandWindow::refresh_rate() const {
 
 // Wayland has no stable protocol for a window's icon: the desktop entry named by the app_id
 // gives it.
-bool WaylandWindow::set_icon(runner::IconKind, std::span<const std::uint8_t>) {
+bool WaylandWindow::set_icon(runner::IconKind, const runner::IconImage&) {
     return false;
 }
 

@@ -50,7 +50,7 @@ class WaylandWindow final : public runner::Window,
     double refresh_rate() const override;
     bool thread_has_active_window() const override { return shown_; }
     runner::IconSizes icon_sizes() const override { return {}; }
-    bool set_icon(runner::IconKind kind, std::span<const std::uint8_t> png) override;
+    bool set_icon(runner::IconKind kind, const runner::IconImage& image) override;
     void attach_access_bridge() override;
     void update_access_tree(const toolkit::AccessTree* tree) override;
 

@@ -66,7 +66,7 @@ TEST(Run, ShowsAfterTheFirstFrameSetsTheIconOnceActiveAndClosesAfterOneMoreFrame
                      });
     HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &note_close_taken, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
-    const bool ran = (*loop)->run(r);
+    const auto ran = (*loop)->run(r);
     UnhookWindowsHookEx(hook);
     ASSERT_TRUE(ran);
     ASSERT_TRUE(r.result()) << r.result().error().details;

@@ -16,20 +16,26 @@ class LibdecorFrame final : public DecorFrame {
         if (context_) libdecor_unref(context_);
     }
 
-    bool open(wl_display* display, wl_surface* surface, const std::string& title,
-              const std::string& app_id, bool resizable, std::int32_t width, std::int32_t height) {
+    bool open(wl_display* display, wl_surface* surface, const Start& start) {
         context_ = libdecor_new(display, &context_interface);
         if (!context_) return false;
         frame_ = libdecor_decorate(context_, surface, &frame_interface, this);
         if (!frame_) return false;
-        libdecor_frame_set_title(frame_, title.c_str());
-        libdecor_frame_set_app_id(frame_, app_id.c_str());
-        if (!resizable) {
-            libdecor_frame_set_min_content_size(frame_, width, height);
-            libdecor_frame_set_max_content_size(frame_, width, height);
-        }
+        libdecor_frame_set_title(frame_, start.title.c_str());
+        libdecor_frame_set_app_id(frame_, start.app_id.c_str());
+        set_limits(start.limits);
         libdecor_frame_map(frame_);
+        // The toplevel exists once mapped; the first commit still lies ahead.
+        if (start.maximized) libdecor_frame_set_maximized(frame_);
+        if (start.fullscreen) libdecor_frame_set_fullscreen(frame_, nullptr);
         return true;
+    }
+
+    void set_limits(const ToplevelLimits& limits) override {
+        libdecor_frame_set_min_content_size(frame_, static_cast<int>(limits.min.width),
+                                            static_cast<int>(limits.min.height));
+        libdecor_frame_set_max_content_size(frame_, static_cast<int>(limits.max.width),
+                                            static_cast<int>(limits.max.height));
     }
 
     // libdecor reports its own failures (a protocol it needs missing) here; the frame then goes
@@ -93,11 +99,9 @@ libdecor_frame_interface LibdecorFrame::frame_interface = make_frame_interface()
 }  // namespace
 
 std::unique_ptr<DecorFrame> DecorFrame::create(wl_display* display, wl_surface* surface,
-                                               const std::string& title, const std::string& app_id,
-                                               bool resizable, std::int32_t width,
-                                               std::int32_t height, Events& events) {
+                                               const Start& start, Events& events) {
     auto frame = std::make_unique<LibdecorFrame>(events);
-    if (!frame->open(display, surface, title, app_id, resizable, width, height)) return nullptr;
+    if (!frame->open(display, surface, start)) return nullptr;
     return frame;
 }
 

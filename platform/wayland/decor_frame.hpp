@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "wayland/toplevel_limits.hpp"
+
 struct wl_display;
 struct wl_surface;
 
@@ -29,12 +31,19 @@ class DecorFrame {
         virtual void commit_requested() = 0;
     };
 
+    // What the frame starts with; the states are asked for before its first commit.
+    struct Start {
+        std::string title, app_id;
+        ToplevelLimits limits;  // of the content, logical
+        bool maximized = false, fullscreen = false;
+    };
+
     // The frame around `surface`, mapped; null where libdecor is missing or fails.
     static std::unique_ptr<DecorFrame> create(wl_display* display, wl_surface* surface,
-                                              const std::string& title, const std::string& app_id,
-                                              bool resizable, std::int32_t width,
-                                              std::int32_t height, Events& events);
+                                              const Start& start, Events& events);
     virtual ~DecorFrame() = default;
+    // New content limits (the scale changed), taken at the next commit.
+    virtual void set_limits(const ToplevelLimits& limits) = 0;
 };
 
 }  // namespace wayland

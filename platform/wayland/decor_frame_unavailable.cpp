@@ -3,9 +3,7 @@
 
 namespace wayland {
 
-std::unique_ptr<DecorFrame> DecorFrame::create(wl_display*, wl_surface*, const std::string&,
-                                               const std::string&, bool, std::int32_t, std::int32_t,
-                                               Events&) {
+std::unique_ptr<DecorFrame> DecorFrame::create(wl_display*, wl_surface*, const Start&, Events&) {
     return nullptr;
 }
 

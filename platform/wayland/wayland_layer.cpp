@@ -88,11 +88,12 @@ common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::conne
         return lost("the compositor closed the connection");
     if (!layer->compositor_) return lost("the compositor offers no wl_compositor 4");
     if (!layer->wm_base_) return lost("the compositor offers no xdg_wm_base");
-    if (layer->seat_ && layer->data_device_manager_) {
-        layer->drop_ =
-            std::make_unique<DropTarget>(*layer, layer->data_device_manager_, layer->seat_->seat());
-    }
     return layer;
+}
+
+void WaylandLayer::make_drop_target() {
+    if (drops_allowed_ && seat_ && data_device_manager_ && !drop_)
+        drop_ = std::make_unique<DropTarget>(*this, data_device_manager_, seat_->seat());
 }
 
 WaylandLayer::WaylandLayer(wl_display* display, std::string app_name)
@@ -145,6 +146,7 @@ void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t na
         // The first seat: a desktop has one; more would be a multi-seat setup of several users.
         layer.seat_ =
             std::make_unique<Seat>(layer, static_cast<wl_seat*>(bind(wl_seat_interface, 5)), name);
+        layer.make_drop_target();
     } else if (is(wl_output_interface) && version >= 2 &&
                layer.outputs_.size() < runner::limits::max_list_entries) {
         auto output = std::make_unique<Output>();
@@ -164,6 +166,7 @@ void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t na
     } else if (is(wl_data_device_manager_interface) && !layer.data_device_manager_) {
         layer.data_device_manager_ =
             static_cast<wl_data_device_manager*>(bind(wl_data_device_manager_interface, 3));
+        layer.make_drop_target();
     } else if (is(wl_shm_interface) && !layer.shm_) {
         layer.shm_ = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
     }
@@ -216,7 +219,10 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> WaylandLayer::cre
     const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
     handler_ = &handler;
     // Drops are taken only where the settings allow them.
-    if (!attributes.drag_and_drop) drop_.reset();
+    if (!attributes.drag_and_drop) {
+        drops_allowed_ = false;
+        drop_.reset();
+    }
     // The system theme, for the input state of the first frame, and live after it.
     bus_ = std::make_unique<freedesktop::DesktopBus>([this](std::optional<toolkit::Theme>) {
         if (window_ && handler_) handler_->window_info_changed();

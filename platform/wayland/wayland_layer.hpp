@@ -109,6 +109,9 @@ class WaylandLayer final : public runner::WindowLayer {
     void for_each_bus(F&& f) const;
     int timeout_until(std::optional<runner::Clock::time_point> until) const;
     bool may_paint() const;
+    // The drop target on the seat, once both the seat and the data device manager are bound and
+    // while the settings allow drops; a seat that comes back gets its data device anew.
+    void make_drop_target();
 
     wl_display* display_;
     std::string app_name_;
@@ -123,6 +126,7 @@ class WaylandLayer final : public runner::WindowLayer {
     std::vector<std::unique_ptr<Output>> outputs_;
     std::unique_ptr<Seat> seat_;
     std::unique_ptr<DropTarget> drop_;  // on the seat, where the compositor offers drops
+    bool drops_allowed_ = true;
     std::unique_ptr<freedesktop::DesktopBus> bus_;  // the session bus and the settings portal
     freedesktop::WakePipe wake_;
     runner::EventHandler* handler_ = nullptr;

@@ -66,6 +66,7 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     auto window = std::unique_ptr<WaylandWindow>(new WaylandWindow(layer));
     WaylandWindow& w = *window;
     w.title_ = attributes.title;
+    w.attributes_ = attributes;
     const auto no_window = [](std::string details) {
         return common::Unexpected{
             runner::Error{runner::ErrorKind::no_gl_configuration, std::move(details)}};
@@ -91,12 +92,12 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
         return static_cast<std::uint32_t>(std::max(1.0, std::round(pixels / w.scale_.factor())));
     };
     w.logical_ = {logical_side(physical.width), logical_side(physical.height)};
+    w.limits_ = toplevel_limits(attributes, w.logical_, w.scale_);
     // Client-side decorations where the compositor draws none; else our own toplevel.
     if (!layer.decoration_manager() && attributes.decorations) {
-        w.decor_ =
-            DecorFrame::create(layer.display(), w.surface_, attributes.title, attributes.app_id,
-                               attributes.resizable, static_cast<std::int32_t>(w.logical_.width),
-                               static_cast<std::int32_t>(w.logical_.height), w);
+        const DecorFrame::Start start{attributes.title, attributes.app_id, w.limits_,
+                                      attributes.maximized, attributes.fullscreen};
+        w.decor_ = DecorFrame::create(layer.display(), w.surface_, start, w);
     }
     if (!w.decor_) w.make_toplevel(attributes);
 
@@ -128,11 +129,28 @@ void WaylandWindow::make_toplevel(const runner::WindowAttributes& attributes) {
             decoration_, attributes.decorations ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
                                                 : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
     }
-    if (!attributes.resizable) {
-        xdg_toplevel_set_min_size(toplevel_, static_cast<std::int32_t>(logical_.width),
-                                  static_cast<std::int32_t>(logical_.height));
-        xdg_toplevel_set_max_size(toplevel_, static_cast<std::int32_t>(logical_.width),
-                                  static_cast<std::int32_t>(logical_.height));
+    if (limits_ != ToplevelLimits{}) {
+        xdg_toplevel_set_min_size(toplevel_, static_cast<std::int32_t>(limits_.min.width),
+                                  static_cast<std::int32_t>(limits_.min.height));
+        xdg_toplevel_set_max_size(toplevel_, static_cast<std::int32_t>(limits_.max.width),
+                                  static_cast<std::int32_t>(limits_.max.height));
+    }
+    // States asked for before the first commit, so the first configure already carries them.
+    if (attributes.maximized) xdg_toplevel_set_maximized(toplevel_);
+    if (attributes.fullscreen) xdg_toplevel_set_fullscreen(toplevel_, nullptr);
+}
+
+void WaylandWindow::send_limits() {
+    const ToplevelLimits limits = toplevel_limits(attributes_, logical_, scale_);
+    if (limits == limits_) return;
+    limits_ = limits;
+    if (decor_) {
+        decor_->set_limits(limits_);
+    } else if (toplevel_) {
+        xdg_toplevel_set_min_size(toplevel_, static_cast<std::int32_t>(limits_.min.width),
+                                  static_cast<std::int32_t>(limits_.min.height));
+        xdg_toplevel_set_max_size(toplevel_, static_cast<std::int32_t>(limits_.max.width),
+                                  static_cast<std::int32_t>(limits_.max.height));
     }
 }
 
@@ -180,6 +198,9 @@ common::Result<void, std::string> WaylandWindow::make_current() {
 }
 
 common::Result<void, runner::Error> WaylandWindow::present() {
+    // A window the settings keep hidden never gets a buffer, which is what would map it; its
+    // frames are drawn all the same, as on the other layers.
+    if (!shown_) return {};
     // The compositor says when it wants the next frame; the swap commits the request with the
     // buffer.
     if (frame_) wl_callback_destroy(frame_);
@@ -274,6 +295,7 @@ void WaylandWindow::rescale() {
     // The logical size stays; the pixels change, and the pixels per point with them.
     logical_ = size_after_configure(static_cast<std::int32_t>(logical_.width),
                                     static_cast<std::int32_t>(logical_.height), logical_, scale_);
+    send_limits();
     const runner::PixelSize physical = physical_size(logical_, scale_);
     runner::EventHandler* handler = layer_.handler();
     if (!handler) {
@@ -348,6 +370,8 @@ void WaylandWindow::apply_configure(std::uint32_t) {
     maximized_ = pending_maximized_;
     fullscreen_ = pending_fullscreen_;
     logical_ = size_after_configure(pending_width_, pending_height_, logical_, scale_);
+    // A maximised or full-screen size is the compositor's to give; any other the limits hold.
+    if (!maximized_ && !fullscreen_) logical_ = within_limits(logical_, limits_);
     runner::EventHandler* handler = layer_.handler();
     if (!gl_ || !handler) return;  // still being set up: the size is taken before the surface
     if (pending_activated_ != focused_) {

@@ -13,6 +13,7 @@
 #include "wayland/decor_frame.hpp"
 #include "wayland/egl_surface.hpp"
 #include "wayland/output_scale.hpp"
+#include "wayland/toplevel_limits.hpp"
 
 struct wl_surface;
 struct wl_callback;
@@ -95,6 +96,8 @@ class WaylandWindow final : public runner::Window,
     void close_requested() override;
     void commit_requested() override;
     void rescale();
+    // The size limits at the current scale, to the toplevel or the frame, when they changed.
+    void send_limits();
     // xdg_surface.configure: the toplevel's size and states that came before it now apply.
     void apply_configure(std::uint32_t serial);
 
@@ -105,7 +108,9 @@ class WaylandWindow final : public runner::Window,
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     wp_viewport* viewport_ = nullptr;
     wp_fractional_scale_v1* fractional_ = nullptr;
-    std::string title_;  // as set: Wayland cannot be asked for it
+    std::string title_;                    // as set: Wayland cannot be asked for it
+    runner::WindowAttributes attributes_;  // the limits follow the scale
+    ToplevelLimits limits_;                // as last sent
     std::unique_ptr<freedesktop::AtspiBridge> bridge_;
     std::unique_ptr<DecorFrame> decor_;  // where libdecor makes the toplevel and its frame
     std::unique_ptr<EglSurface> gl_;

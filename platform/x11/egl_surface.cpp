@@ -4,13 +4,13 @@
 #include <EGL/eglext.h>
 #include <X11/Xutil.h>
 
-#include <cstring>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "freedesktop/egl_setup.hpp"
 #include "renderer/extension_list.hpp"
-#include "runner/window_attributes.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/swap_rect.hpp"
 
@@ -18,47 +18,23 @@ namespace x11 {
 
 namespace {
 
-std::string egl_error_text(EGLint code) {
-    switch (code) {
-        case EGL_SUCCESS:
-            return "EGL_SUCCESS";
-        case EGL_NOT_INITIALIZED:
-            return "EGL_NOT_INITIALIZED";
-        case EGL_BAD_ACCESS:
-            return "EGL_BAD_ACCESS";
-        case EGL_BAD_ALLOC:
-            return "EGL_BAD_ALLOC";
-        case EGL_BAD_ATTRIBUTE:
-            return "EGL_BAD_ATTRIBUTE";
-        case EGL_BAD_CONFIG:
-            return "EGL_BAD_CONFIG";
-        case EGL_BAD_CONTEXT:
-            return "EGL_BAD_CONTEXT";
-        case EGL_BAD_CURRENT_SURFACE:
-            return "EGL_BAD_CURRENT_SURFACE";
-        case EGL_BAD_DISPLAY:
-            return "EGL_BAD_DISPLAY";
-        case EGL_BAD_MATCH:
-            return "EGL_BAD_MATCH";
-        case EGL_BAD_NATIVE_PIXMAP:
-            return "EGL_BAD_NATIVE_PIXMAP";
-        case EGL_BAD_NATIVE_WINDOW:
-            return "EGL_BAD_NATIVE_WINDOW";
-        case EGL_BAD_PARAMETER:
-            return "EGL_BAD_PARAMETER";
-        case EGL_BAD_SURFACE:
-            return "EGL_BAD_SURFACE";
-        case EGL_CONTEXT_LOST:
-            return "EGL_CONTEXT_LOST";
-        default:
-            return "EGL error " + std::to_string(code);
-    }
-}
+struct ConfigVisual {
+    Visual* visual = nullptr;  // null when the configuration names none the server knows
+    int depth = 0;
+};
 
-std::string failed(const char* call) {
-    const EGLint code = eglGetError();
-    // Some calls fail without setting an error, e.g. when no vendor library serves the display.
-    return std::string(call) + (code == EGL_SUCCESS ? " failed" : ": " + egl_error_text(code));
+ConfigVisual visual_of(Display* x_display, EGLDisplay display, EGLConfig config) {
+    EGLint visual_id = 0;
+    if (!eglGetConfigAttrib(display, config, EGL_NATIVE_VISUAL_ID, &visual_id)) return {};
+    XVisualInfo wanted{};
+    wanted.visualid = static_cast<VisualID>(visual_id);
+    int n = 0;
+    XVisualInfo* info = XGetVisualInfo(x_display, VisualIDMask, &wanted, &n);
+    if (!info) return {};
+    ConfigVisual found;
+    if (n > 0) found = {info->visual, info->depth};
+    XFree(info);
+    return found;
 }
 
 class EglSurface final : public GlSurface {
@@ -74,75 +50,28 @@ class EglSurface final : public GlSurface {
 
     common::Result<void, runner::Error> choose(Display* x_display,
                                                const runner::GlRequest& request) {
-        const auto no_config = [](std::string details) {
-            return common::Unexpected{
-                runner::Error{runner::ErrorKind::no_gl_configuration, "EGL: " + details}};
-        };
         swap_interval_ = request.vsync ? 1 : 0;
-        // Without client extensions (EGL 1.4 and older) this query fails, which says "none".
-        const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (renderer::has_extension(client, "EGL_EXT_platform_base") &&
-            (renderer::has_extension(client, "EGL_EXT_platform_x11") ||
-             renderer::has_extension(client, "EGL_KHR_platform_x11"))) {
-            platform_ = true;
-            auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-                eglGetProcAddress("eglGetPlatformDisplayEXT"));
-            if (get_display) display_ = get_display(EGL_PLATFORM_X11_EXT, x_display, nullptr);
-        } else {
-            display_ = eglGetDisplay(x_display);
+        auto display = freedesktop::open_egl_display(EGL_PLATFORM_X11_EXT, "EGL_EXT_platform_x11",
+                                                     "EGL_KHR_platform_x11", x_display);
+        if (!display) return common::Unexpected{std::move(display.error())};
+        display_ = display->display;
+        platform_ = display->platform;
+        auto configs = freedesktop::egl_configs(display_, request);
+        if (!configs) return common::Unexpected{std::move(configs.error())};
+        // Only a configuration whose visual is an ordinary opaque one will do: a 32-bit visual
+        // would make the window see-through under a compositor.
+        std::vector<freedesktop::EglConfigBits> bits;
+        for (EGLConfig config : *configs) {
+            freedesktop::EglConfigBits b = freedesktop::egl_config_bits(display_, config);
+            b.usable = visual_of(x_display, display_, config).depth == 24;
+            bits.push_back(b);
         }
-        if (display_ == EGL_NO_DISPLAY)
-            return no_config(failed(platform_ ? "eglGetPlatformDisplayEXT" : "eglGetDisplay"));
-        if (!eglInitialize(display_, nullptr, nullptr)) {
-            const std::string details = failed("eglInitialize");
-            display_ = EGL_NO_DISPLAY;
-            return no_config(details);
-        }
-        if (!eglBindAPI(EGL_OPENGL_API)) return no_config(failed("eglBindAPI"));
-
-        const EGLint attribs[] = {EGL_SURFACE_TYPE,
-                                  EGL_WINDOW_BIT,
-                                  EGL_RENDERABLE_TYPE,
-                                  EGL_OPENGL_BIT,
-                                  EGL_RED_SIZE,
-                                  8,
-                                  EGL_GREEN_SIZE,
-                                  8,
-                                  EGL_BLUE_SIZE,
-                                  8,
-                                  EGL_DEPTH_SIZE,
-                                  request.depth_bits,
-                                  EGL_STENCIL_SIZE,
-                                  request.stencil_bits,
-                                  EGL_SAMPLES,
-                                  request.multisampling,
-                                  EGL_NONE};
-        EGLConfig configs[64];
-        EGLint count = 0;
-        if (!eglChooseConfig(display_, attribs, configs, 64, &count))
-            return no_config(failed("eglChooseConfig"));
-        // The first configuration whose visual is an ordinary opaque one: a 32-bit visual would
-        // make the window see-through under a compositor.
-        for (EGLint i = 0; i < count && !visual_; ++i) {
-            EGLint visual_id = 0;
-            if (!eglGetConfigAttrib(display_, configs[i], EGL_NATIVE_VISUAL_ID, &visual_id))
-                continue;
-            XVisualInfo wanted{};
-            wanted.visualid = static_cast<VisualID>(visual_id);
-            int n = 0;
-            XVisualInfo* info = XGetVisualInfo(x_display, VisualIDMask, &wanted, &n);
-            if (!info) continue;
-            if (n > 0 && info->depth == 24) {
-                config_ = configs[i];
-                visual_ = info->visual;
-                depth_ = info->depth;
-            }
-            XFree(info);
-        }
-        if (!visual_) {
-            return no_config("eglChooseConfig: no configuration matches (" +
-                             runner::describe_request(request) + ")");
-        }
+        const std::optional<std::size_t> chosen = freedesktop::exact_rgb8(bits);
+        if (!chosen) return freedesktop::no_matching_config(request);
+        config_ = (*configs)[*chosen];
+        const ConfigVisual visual = visual_of(x_display, display_, config_);
+        visual_ = visual.visual;
+        depth_ = visual.depth;
         return {};
     }
 
@@ -155,29 +84,15 @@ class EglSurface final : public GlSurface {
     int depth() const override { return depth_; }
 
     common::Result<void, runner::Error> attach(::Window window) override {
-        const auto gl_error = [](std::string details) {
-            return common::Unexpected{runner::Error{runner::ErrorKind::opengl, "EGL: " + details}};
-        };
-        context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, nullptr);
-        if (context_ == EGL_NO_CONTEXT) {
-            // The one retry: OpenGL ES 2.0, where the configuration can serve it.
-            const std::string first = failed("eglCreateContext");
-            EGLint renderable = 0;
-            eglGetConfigAttrib(display_, config_, EGL_RENDERABLE_TYPE, &renderable);
-            const EGLint es2[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-            if ((renderable & EGL_OPENGL_ES2_BIT) && eglBindAPI(EGL_OPENGL_ES_API))
-                context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, es2);
-            if (context_ == EGL_NO_CONTEXT) return gl_error(first + "; as OpenGL ES 2.0 too");
-        }
-        if (platform_) {
-            auto create = reinterpret_cast<PFNEGLCREATEPLATFORMWINDOWSURFACEEXTPROC>(
-                eglGetProcAddress("eglCreatePlatformWindowSurfaceEXT"));
-            if (create) surface_ = create(display_, config_, &window, nullptr);
-        } else {
-            surface_ = eglCreateWindowSurface(display_, config_, window, nullptr);
-        }
-        if (surface_ == EGL_NO_SURFACE) return gl_error(failed("eglCreateWindowSurface"));
-        if (auto current = make_current(); !current) return gl_error(current.error());
+        auto context = freedesktop::egl_context(display_, config_);
+        if (!context) return common::Unexpected{std::move(context.error())};
+        context_ = *context;
+        auto surface =
+            freedesktop::egl_window_surface({display_, platform_}, config_, &window, window);
+        if (!surface) return common::Unexpected{std::move(surface.error())};
+        surface_ = *surface;
+        if (auto current = make_current(); !current)
+            return freedesktop::egl_error(runner::ErrorKind::opengl, current.error());
         // Frames are then not paced by the display, which is all a failure here costs.
         (void)eglSwapInterval(display_, swap_interval_);
         choose_partial_frames();
@@ -188,7 +103,7 @@ class EglSurface final : public GlSurface {
         if (eglGetCurrentContext() == context_ && eglGetCurrentSurface(EGL_DRAW) == surface_)
             return {};
         if (!eglMakeCurrent(display_, surface_, surface_, context_))
-            return common::Unexpected{failed("eglMakeCurrent")};
+            return common::Unexpected{freedesktop::egl_failed("eglMakeCurrent")};
         return {};
     }
 
@@ -212,7 +127,7 @@ class EglSurface final : public GlSurface {
             swap_with_damage_ = nullptr;  // whole swaps from now on
         }
         if (!eglSwapBuffers(display_, surface_))
-            return common::Unexpected{failed("eglSwapBuffers")};
+            return common::Unexpected{freedesktop::egl_failed("eglSwapBuffers")};
         return {};
     }
 

@@ -4,20 +4,24 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../checks.sh"
 screen="$here/../x11/screen.py"
 
-# The program's view in sway's tree: "name|app_id|shell|x,y WxH" (logical pixels).
+# The program's view in sway's tree: "name|app_id|shell|x,y WxH" (logical pixels), or with FIELD
+# only that field of the view's node (e.g. fullscreen_mode: 0 none, 1 the output).
 view() {
     swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
-pid = int(sys.argv[1])
+pid, field = int(sys.argv[1]), sys.argv[2]
 def walk(n):
     if n.get("pid") == pid and n["rect"]["width"] > 0:
         r = n["rect"]
-        print("%s|%s|%s|%d,%d %dx%d" % (n.get("name"), n.get("app_id"), n.get("shell"),
-                                       r["x"], r["y"], r["width"], r["height"]))
+        if field:
+            print(n.get(field, 0))
+        else:
+            print("%s|%s|%s|%d,%d %dx%d" % (n.get("name"), n.get("app_id"), n.get("shell"),
+                                           r["x"], r["y"], r["width"], r["height"]))
         sys.exit(0)
     for c in n.get("nodes", []) + n.get("floating_nodes", []):
         walk(c)
-walk(json.load(sys.stdin))' "$app_pid"
+walk(json.load(sys.stdin))' "$app_pid" "${1:-}"
 }
 rect() { view | cut -d'|' -f4; }
 

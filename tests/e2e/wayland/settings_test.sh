@@ -5,19 +5,7 @@
 # state to show.
 . "$(dirname "$0")/lib.sh"
 
-# FIELD of the view in sway's tree: fullscreen_mode (0 none, 1 the output).
-tree_field() {
-    swaymsg -t get_tree | /usr/bin/python3 -c '
-import json, sys
-def walk(n):
-    if n.get("pid") == int(sys.argv[1]) and n["rect"]["width"] > 0:
-        print(n.get(sys.argv[2], 0))
-        sys.exit(0)
-    for c in n.get("nodes", []) + n.get("floating_nodes", []):
-        walk(c)
-walk(json.load(sys.stdin))' "$app_pid" "$1"
-}
-fullscreen_mode() { tree_field fullscreen_mode; }
+fullscreen_mode() { view fullscreen_mode; }
 # The content's size: sway's floating resizes ignore the limits, and sway then takes the size the
 # window committed.
 size() { rect | cut -d' ' -f2; }

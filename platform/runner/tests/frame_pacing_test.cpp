@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <random>
 
 #include "runner/frame_pacer.hpp"
 #include "runner/runner.hpp"
@@ -188,6 +189,30 @@ TEST_F(FramePacingTest, PresentsThatWaitAreNeverHeldBackNorSkipped) {
         const auto [shortest, longest] = gaps_from(settled);
         EXPECT_GE(shortest, seconds(0.999 / 60.0));
         EXPECT_LE(longest, seconds(1.001 / 60.0));
+    }
+}
+
+TEST_F(FramePacingTest, SlowPresentsFromALoadedServerDoNotEndPacing) {
+    // A loaded display server makes presents take a quarter period or more without waiting for
+    // any display: unsteady on a busy machine, or steady where the server itself is slow.
+    std::minstd_rand random(7);
+    std::uniform_real_distribution<double> busy(0.0045, 0.014);
+    const std::function<void()> unsteady = [&] { layer.advance(busy(random)); };
+    const std::function<void()> steady = [this] { layer.advance(0.006); };
+    for (const std::function<void()>* slow : {&unsteady, &steady}) {
+        SCOPED_TRACE(slow == &steady ? "steady" : "unsteady");
+        fresh_runner();
+        layer.window.on_present = *slow;
+        runner->resumed();
+        const Clock::time_point start = layer.now();
+        spin(12.0);
+
+        EXPECT_TRUE(runner->pacing());
+        // Ending pacing wrongly costs a few frames and makes the next end eight times harder
+        // to reach: after the first seconds at most one short burst in 8 seconds.
+        EXPECT_LE(frames_between(start, start + 2s), 2 * 60 + 3 * FramePacer::presents_to_decide);
+        EXPECT_LE(frames_between(start + 2s, start + 10s), 8 * 60 + FramePacer::presents_to_decide);
+        EXPECT_GE(frames_between(start + 2s, start + 10s), 8 * 60 - 8);
     }
 }
 

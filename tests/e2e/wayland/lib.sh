@@ -49,7 +49,7 @@ close_app_expecting_success() {
 }
 
 # A screenshot of the window's content (at output scale $1, default 1), summarised by screen.py:
-# "panel=R,G,B arc=R,G,B radius=F width=W height=H" in the screenshot's pixels.
+# "panel=R,G,B arc=R,G,B radius=F width=W height=H stray=N" in the screenshot's pixels.
 summary() {
     grim -t ppm -s "${1:-1}" -g "$(rect)" "$work/shot.ppm" && "$screen" summary "file:$work/shot.ppm"
 }
@@ -57,14 +57,21 @@ field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
 differ() { ! cmp -s "$1" "$2"; }
 
 # expect_arc_scale PIXELS_PER_POINT "what" [OUTPUT_SCALE]: the arc's outer edge settles (bounded
-# wait) at 49.5 points times PIXELS_PER_POINT from the centre, within a pixel.
+# wait) at 49.5 points times PIXELS_PER_POINT from the centre, within a pixel, and nothing beyond
+# it differs from the panel (at output scale 1).
 expect_arc_scale() {
-    local want r
+    local want r s
     want=$(/usr/bin/python3 -c "print(49.5 * $1 + 0.5)")
     for _ in $(seq 30); do
-        r=$(summary "${3:-1}" | field radius)
+        s=$(summary "${3:-1}")
+        r=$(echo "$s" | field radius)
         near "$r" "$want" 1 && break
         sleep 0.1
     done
     check "$2 (arc reaches $r px, want about $want)" near "$r" "$want" 1
+    # Nothing of an earlier picture stays. At output scale 2 the 800x600 window reaches past the
+    # headless output, so the screenshot holds pixels that are not the window's.
+    [ "${3:-1}" = 1 ] || return 0
+    check "$2: every pixel beyond the arc is the panel's ($(echo "$s" | field stray) stray)" \
+        [ "$(echo "$s" | field stray)" = 0 ]
 }

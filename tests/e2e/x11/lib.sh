@@ -50,14 +50,18 @@ wait_for_view() {
 }
 
 # expect_arc_scale SCALE "what": the arc's outer edge settles (bounded wait) at 49.5 points times
-# SCALE pixels per point from the centre, within a pixel.
+# SCALE pixels per point from the centre, within a pixel, and nothing beyond it differs from the panel.
 expect_arc_scale() {
-    local want r
+    local want r s
     want=$(/usr/bin/python3 -c "print(49.5 * $1 + 0.5)")
     for _ in $(seq 30); do
-        r=$(summary | field radius)
+        s=$(summary)
+        r=$(echo "$s" | field radius)
         near "$r" "$want" 1 && break
         sleep 0.1
     done
     check "$2 (arc reaches $r px, want about $want)" near "$r" "$want" 1
+    # Only the spinner's square is redrawn in most frames: nothing of an earlier picture stays.
+    check "$2: every pixel beyond the arc is the panel's ($(echo "$s" | field stray) stray)" \
+        [ "$(echo "$s" | field stray)" = 0 ]
 }

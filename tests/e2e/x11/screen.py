@@ -3,9 +3,11 @@
 from a binary PPM file (a Wayland compositor's screenshot) with WID given as file:PATH.
 
   screen.py pixel WID X Y        -> "R G B"
-  screen.py summary WID          -> "panel=R,G,B arc=R,G,B radius=F width=W height=H"
+  screen.py summary WID          -> "panel=R,G,B arc=R,G,B radius=F width=W height=H stray=N"
       panel: the colour at (2, 2); arc: the pixel farthest from the panel colour; radius: how far
-      from the window's centre the arc's line reaches (pixels at least half-way from panel to arc).
+      from the window's centre the arc's line reaches (pixels at least half-way from panel to arc);
+      stray: pixels beyond the arc's reach (and its edge's smoothing) that are not exactly the
+      panel colour, such as a picture left from an earlier frame that was not redrawn.
 """
 import math
 import subprocess
@@ -66,9 +68,20 @@ def main():
                 dx = abs(x + 0.5 - cx) + 0.5
                 dy = abs(y + 0.5 - cy) + 0.5
                 radius = max(radius, math.hypot(dx, dy))
+    stray = 0
+    reach = (radius + 1.5) ** 2
+    panel_bytes = bytes(panel)
+    for y in range(h):
+        row = data[3 * y * w:3 * (y + 1) * w]
+        if row == panel_bytes * w:
+            continue
+        for x in range(w):
+            if row[3 * x:3 * x + 3] != panel_bytes and \
+                    (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 > reach:
+                stray += 1
     arc = tuple(arc)
-    print("panel=%d,%d,%d arc=%d,%d,%d radius=%.2f width=%d height=%d"
-          % (panel + arc + (radius, w, h)))
+    print("panel=%d,%d,%d arc=%d,%d,%d radius=%.2f width=%d height=%d stray=%d"
+          % (panel + arc + (radius, w, h, stray)))
 
 
 main()

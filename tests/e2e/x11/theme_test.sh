@@ -24,6 +24,7 @@ expect_colours() {  # expect_colours PANEL ARC "what"
     s=$(wait_for_panel "$1")
     check "$3: panel $1 (got $(echo "$s" | field panel))" [ "$(echo "$s" | field panel)" = "$1" ]
     check "$3: arc $2 (got $(echo "$s" | field arc))" [ "$(echo "$s" | field arc)" = "$2" ]
+    check "$3: every pixel beyond the arc is the panel's" [ "$(echo "$s" | field stray)" = 0 ]
 }
 variant() { xprop -id "$wid" _GTK_THEME_VARIANT | sed -n 's/.*= "\(.*\)"/\1/p'; }
 

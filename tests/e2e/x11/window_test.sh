@@ -28,6 +28,8 @@ s=$(wait_for_view 640x480 27,27,27)
 check "resized client is 640x480 ($(echo "$s" | field width)x$(echo "$s" | field height))" \
     [ "$(echo "$s" | field width)x$(echo "$s" | field height)" = "640x480" ]
 check "panel still exact after resize" [ "$(echo "$s" | field panel)" = "27,27,27" ]
+check "nothing of the 800x600 picture left ($(echo "$s" | field stray) stray pixels)" \
+    [ "$(echo "$s" | field stray)" = 0 ]
 
 # Minimised and restored: the program keeps running and shows the panel as before.
 xdotool windowminimize "$wid"
@@ -37,6 +39,7 @@ wmctrl -i -a "$wid"
 s=$(wait_for_view 640x480 27,27,27)
 check "restored at 640x480 with the exact panel ($(echo "$s" | field panel))" \
     [ "$(echo "$s" | field width)x$(echo "$s" | field height) $(echo "$s" | field panel)" = "640x480 27,27,27" ]
+check "restored: every pixel beyond the arc is the panel's" [ "$(echo "$s" | field stray)" = 0 ]
 
 close_app_expecting_success
 

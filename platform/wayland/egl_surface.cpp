@@ -48,6 +48,7 @@ common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
     if (auto current = gl->make_current(); !current)
         return freedesktop::egl_error(runner::ErrorKind::opengl, current.error());
     (void)eglSwapInterval(display->display, 0);
+    gl->partial_.choose(gl->display_, gl->config_, gl->surface_);
     return gl;
 }
 
@@ -75,10 +76,8 @@ void EglSurface::resize(runner::PixelSize size) {
                          0);
 }
 
-common::Result<void, std::string> EglSurface::swap_buffers() {
-    if (!eglSwapBuffers(display_, surface_))
-        return common::Unexpected{freedesktop::egl_failed("eglSwapBuffers")};
-    return {};
+common::Result<void, std::string> EglSurface::swap_buffers(const toolkit::PixelRect& changed) {
+    return partial_.swap(changed, size_);
 }
 
 void* EglSurface::proc_address(const char* name) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/result.hpp"
+#include "freedesktop/egl_partial_frames.hpp"
 #include "runner/error.hpp"
 #include "runner/window_layer.hpp"
 
@@ -31,8 +32,11 @@ class EglSurface {
     common::Result<void, std::string> make_current();
     // The buffers the next swap attaches have this size.
     void resize(runner::PixelSize size);
-    // Attaches the back buffer and commits the surface.
-    common::Result<void, std::string> swap_buffers();
+    // How many swaps ago the back buffer's picture was current; 0 when unknown.
+    int buffer_age() { return partial_.buffer_age(); }
+    // Attaches the back buffer and commits the surface, naming `changed` (top-left origin) as
+    // the damage where the driver takes it.
+    common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed);
     void* proc_address(const char* name) const;
 
   private:
@@ -44,6 +48,7 @@ class EglSurface {
     void* surface_ = nullptr;  // EGLSurface
     wl_egl_window* window_ = nullptr;
     runner::PixelSize size_;
+    freedesktop::EglPartialFrames partial_;
 };
 
 }  // namespace wayland

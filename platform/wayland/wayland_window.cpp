@@ -198,6 +198,15 @@ common::Result<void, std::string> WaylandWindow::make_current() {
 }
 
 common::Result<void, runner::Error> WaylandWindow::present() {
+    return present_changed(toolkit::PixelRect::everything());
+}
+
+int WaylandWindow::buffer_age() {
+    return gl_->buffer_age();
+}
+
+common::Result<void, runner::Error> WaylandWindow::present_changed(
+    const toolkit::PixelRect& changed) {
     // A window the settings keep hidden never gets a buffer, which is what would map it; its
     // frames are drawn all the same, as on the other layers.
     if (!shown_) return {};
@@ -215,7 +224,7 @@ common::Result<void, runner::Error> WaylandWindow::present() {
         wl_surface_set_buffer_scale(surface_, scale_.buffer_scale);
         if (viewport_) wp_viewport_set_destination(viewport_, -1, -1);
     }
-    if (auto swapped = gl_->swap_buffers(); !swapped) {
+    if (auto swapped = gl_->swap_buffers(changed); !swapped) {
         if (wl_display_get_error(layer_.display()) != 0) {
             return common::Unexpected{runner::Error{runner::ErrorKind::event_loop,
                                                     "the connection to the compositor was lost"}};

@@ -46,6 +46,8 @@ class WaylandWindow final : public runner::Window,
     void show_and_activate() override;
     common::Result<void, std::string> make_current() override;
     common::Result<void, runner::Error> present() override;
+    int buffer_age() override;
+    common::Result<void, runner::Error> present_changed(const toolkit::PixelRect& changed) override;
     void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     double refresh_rate() const override;

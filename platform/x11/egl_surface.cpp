@@ -9,10 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "freedesktop/egl_partial_frames.hpp"
 #include "freedesktop/egl_setup.hpp"
-#include "renderer/extension_list.hpp"
 #include "x11/gl_surface.hpp"
-#include "x11/swap_rect.hpp"
 
 namespace x11 {
 
@@ -75,11 +74,7 @@ class EglSurface final : public GlSurface {
         return {};
     }
 
-    bool presents_part() const override {
-        const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
-        return renderer::has_extension(extensions, "EGL_KHR_swap_buffers_with_damage") ||
-               renderer::has_extension(extensions, "EGL_EXT_swap_buffers_with_damage");
-    }
+    bool presents_part() const override { return freedesktop::egl_swaps_with_damage(display_); }
     Visual* visual() const override { return visual_; }
     int depth() const override { return depth_; }
 
@@ -95,7 +90,7 @@ class EglSurface final : public GlSurface {
             return freedesktop::egl_error(runner::ErrorKind::opengl, current.error());
         // Frames are then not paced by the display, which is all a failure here costs.
         (void)eglSwapInterval(display_, swap_interval_);
-        choose_partial_frames();
+        partial_.choose(display_, config_, surface_);
         return {};
     }
 
@@ -107,28 +102,11 @@ class EglSurface final : public GlSurface {
         return {};
     }
 
-    int buffer_age(runner::PixelSize) override {
-        if (query_age_) {
-            EGLint age = 0;
-            if (eglQuerySurface(display_, surface_, EGL_BUFFER_AGE_EXT, &age)) return age;
-            query_age_ = false;  // not asked again: frames are drawn whole from now on
-            return 0;
-        }
-        return preserved_ && presented_ ? 1 : 0;
-    }
+    int buffer_age(runner::PixelSize) override { return partial_.buffer_age(); }
 
     common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
                                                    runner::PixelSize surface) override {
-        presented_ = true;
-        if (swap_with_damage_) {
-            const SwapRect r = swap_rect(changed, surface);
-            EGLint rect[4] = {r.x, r.y, r.width, r.height};
-            if (swap_with_damage_(display_, surface_, rect, 1)) return {};
-            swap_with_damage_ = nullptr;  // whole swaps from now on
-        }
-        if (!eglSwapBuffers(display_, surface_))
-            return common::Unexpected{freedesktop::egl_failed("eglSwapBuffers")};
-        return {};
+        return partial_.swap(changed, surface);
     }
 
     void* proc_address(const char* name) const override {
@@ -138,40 +116,13 @@ class EglSurface final : public GlSurface {
     const char* interface_name() const override { return "EGL"; }
 
   private:
-    // What the back buffer holds before a frame: its age where the driver tells it, else a
-    // preserved buffer where the configuration can keep one; and a present that names the
-    // changed rectangle where the driver takes one.
-    void choose_partial_frames() {
-        const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
-        query_age_ = renderer::has_extension(extensions, "EGL_EXT_buffer_age");
-        if (!query_age_) {
-            EGLint type = 0;
-            preserved_ =
-                eglGetConfigAttrib(display_, config_, EGL_SURFACE_TYPE, &type) &&
-                (type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) != 0 &&
-                eglSurfaceAttrib(display_, surface_, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
-        }
-        const char* name = renderer::has_extension(extensions, "EGL_KHR_swap_buffers_with_damage")
-                               ? "eglSwapBuffersWithDamageKHR"
-                           : renderer::has_extension(extensions, "EGL_EXT_swap_buffers_with_damage")
-                               ? "eglSwapBuffersWithDamageEXT"
-                               : nullptr;
-        if (name) {
-            swap_with_damage_ =
-                reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(eglGetProcAddress(name));
-        }
-    }
-
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLConfig config_ = nullptr;
     EGLint swap_interval_ = 1;  // 0 where the rendering settings turn vertical sync off
     EGLContext context_ = EGL_NO_CONTEXT;
     EGLSurface surface_ = EGL_NO_SURFACE;
     bool platform_ = false;
-    bool query_age_ = false;
-    bool preserved_ = false;
-    bool presented_ = false;
-    PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC swap_with_damage_ = nullptr;
+    freedesktop::EglPartialFrames partial_;
     Visual* visual_ = nullptr;
     int depth_ = 0;
 };

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "freedesktop/swap_rect.hpp"
 #include "renderer/extension_list.hpp"
 #include "runner/window_attributes.hpp"
 #include "x11/gl_surface.hpp"
-#include "x11/swap_rect.hpp"
 #include "x11/x_errors.hpp"
 
 namespace x11 {
@@ -200,7 +200,7 @@ class GlxSurface final : public GlSurface {
         copied_size_ = surface;
         if (copy_sub_buffer_) {
             // The back buffer stays as it is: the next frame draws over this one's picture.
-            const SwapRect r = swap_rect(changed, surface);
+            const freedesktop::SwapRect r = freedesktop::swap_rect(changed, surface);
             copy_sub_buffer_(display_, drawable_, r.x, r.y, r.width, r.height);
             return {};
         }

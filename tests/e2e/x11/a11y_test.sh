@@ -10,21 +10,27 @@ start_app
 # the program.
 address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.a11y.Bus.GetAddress | sed -n "s/^('\(.*\)',)$/\1/p")
-monitor() {
-    timeout "$1" dbus-monitor --address "$address" \
+watch_children_changed() {
+    dbus-monitor --address "$address" \
         "type='signal',interface='org.a11y.atspi.Event.Object',member='ChildrenChanged'" \
-        2>/dev/null | grep -c "path=/org/a11y/atspi/accessible/[0-9]*;.*member=ChildrenChanged"
+        >"$1" 2>/dev/null &
 }
 # (The registry's own ChildrenChanged, for the program joining the desktop, comes from .../root.)
-before=$(monitor 1.5)
-check "no tree before a client asks (ChildrenChanged from our frame: $before)" [ "$before" -eq 0 ]
-monitor 4 >"$work/after" &
+from_our_frame() { grep -c "path=/org/a11y/atspi/accessible/[0-9]*;.*member=ChildrenChanged" "$1"; }
+watch_children_changed "$work/before"
+sleep 1.5
+kill $!
+check "no tree before a client asks (ChildrenChanged from our frame: $(from_our_frame "$work/before"))" \
+    [ "$(from_our_frame "$work/before")" -eq 0 ]
+# Watched until the client is done, however long a busy machine makes it take.
+watch_children_changed "$work/after"
 monitor_pid=$!
 sleep 0.3
 if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
-wait "$monitor_pid"
-check "the first tree announced its child ($(cat "$work/after") ChildrenChanged)" \
-    [ "$(cat "$work/after")" -ge 1 ]
+sleep 0.5
+kill "$monitor_pid"
+check "the first tree announced its child ($(from_our_frame "$work/after") ChildrenChanged)" \
+    [ "$(from_our_frame "$work/after")" -ge 1 ]
 close_app_expecting_success
 
 echo 'Xft.dpi: 96' | xrdb -merge

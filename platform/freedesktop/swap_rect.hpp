@@ -3,7 +3,7 @@
 #include "runner/settings.hpp"
 #include "toolkit/damage.hpp"
 
-namespace x11 {
+namespace freedesktop {
 
 // `changed` (top-left origin) cut to the surface and flipped to a lower-left origin; never empty:
 // a one-pixel rectangle stands for "nothing", because the present calls read "no rectangle" as
@@ -13,4 +13,4 @@ struct SwapRect {
 };
 SwapRect swap_rect(const toolkit::PixelRect& changed, runner::PixelSize surface);
 
-}  // namespace x11
+}  // namespace freedesktop

@@ -1,8 +1,8 @@
-#include "x11/swap_rect.hpp"
+#include "freedesktop/swap_rect.hpp"
 
 #include <cstdint>
 
-namespace x11 {
+namespace freedesktop {
 
 SwapRect swap_rect(const toolkit::PixelRect& changed, runner::PixelSize surface) {
     const toolkit::PixelRect r = changed.intersect({0, 0, static_cast<std::int32_t>(surface.width),
@@ -11,4 +11,4 @@ SwapRect swap_rect(const toolkit::PixelRect& changed, runner::PixelSize surface)
     return {r.x0, static_cast<int>(surface.height) - r.y1, r.x1 - r.x0, r.y1 - r.y0};
 }
 
-}  // namespace x11
+}  // namespace freedesktop

@@ -16,6 +16,9 @@ class GlSurface {
     virtual ~GlSurface() = default;  // releases the surface, then the context
     virtual common::Result<void, std::string> make_current() = 0;
     virtual common::Result<void, std::string> swap_buffers() = 0;
+    // Whether a swap leaves the back buffer as it was (a swap-copy pixel format), so that the next
+    // frame may draw only what changed while the surface keeps its size.
+    virtual bool keeps_back_buffer() const { return false; }
     // A GL function by name, or null.
     virtual void* proc_address(const char* name) const = 0;
 };

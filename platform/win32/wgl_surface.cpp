@@ -10,50 +10,28 @@
 #include "win32/handles.hpp"
 #include "win32/loaded_function.hpp"
 #include "win32/text.hpp"
+#include "win32/wgl_pixel_format.hpp"
 
 namespace win32 {
 
 namespace {
 
-using CreateContextFn = HGLRC(WINAPI*)(HDC);
-using DeleteContextFn = BOOL(WINAPI*)(HGLRC);
-using MakeCurrentFn = BOOL(WINAPI*)(HDC, HGLRC);
-using GetProcAddressFn = PROC(WINAPI*)(LPCSTR);
-using GetCurrentContextFn = HGLRC(WINAPI*)();
-using CreateContextAttribsFn = HGLRC(WINAPI*)(HDC, HGLRC share, const int* attributes);
-using GetExtensionsStringArbFn = const char*(WINAPI*)(HDC);
 using GetExtensionsStringExtFn = const char*(WINAPI*)();
+using CreateContextAttribsFn = HGLRC(WINAPI*)(HDC, HGLRC share, const int* attributes);
 using SwapIntervalFn = BOOL(WINAPI*)(int);
 
 // From WGL_ARB_create_context_profile and WGL_EXT_create_context_es2_profile.
 constexpr int wgl_context_profile_mask = 0x9126;
 constexpr int wgl_context_es2_profile_bit = 0x0004;
 
-// Workaround(Windows): some drivers' wglGetProcAddress answers 1, 2, 3 or -1 instead of null.
-bool usable(PROC p) {
-    const auto v = reinterpret_cast<std::intptr_t>(p);
-    return v != 0 && v != 1 && v != 2 && v != 3 && v != -1;
-}
-
-struct Wgl {
-    CreateContextFn create_context = nullptr;
-    DeleteContextFn delete_context = nullptr;
-    MakeCurrentFn make_current = nullptr;
-    GetProcAddressFn get_proc_address = nullptr;
-    GetCurrentContextFn get_current_context = nullptr;
-
-    // An extension function of the current context, or null.
-    template <class Fn>
-    Fn extension(const char* name) const {
-        PROC p = get_proc_address(name);
-        return usable(p) ? function_cast<Fn>(p) : nullptr;
-    }
-};
-
 class WglSurface final : public GlSurface {
   public:
-    WglSurface(UniqueModule library, const Wgl& wgl, HDC dc, HGLRC context)
-        : library_(std::move(library)), wgl_(wgl), dc_(dc), context_(context) {}
+    WglSurface(UniqueModule library, const Wgl& wgl, HDC dc, HGLRC context, bool swap_copy)
+        : library_(std::move(library)),
+          wgl_(wgl),
+          dc_(dc),
+          context_(context),
+          swap_copy_(swap_copy) {}
 
     ~WglSurface() override {
         if (wgl_.get_current_context() == context_) wgl_.make_current(nullptr, nullptr);
@@ -75,15 +53,18 @@ class WglSurface final : public GlSurface {
     void* proc_address(const char* name) const override {
         PROC p = wgl_.get_proc_address(name);
         // OpenGL 1.1 entry points are plain exports of the library, not extensions.
-        if (!usable(p)) return load_function<void*>(library_.get(), name);
+        if (!usable_wgl_address(p)) return load_function<void*>(library_.get(), name);
         return function_cast<void*>(p);
     }
+
+    bool keeps_back_buffer() const override { return swap_copy_; }
 
   private:
     UniqueModule library_;
     Wgl wgl_;
     HDC dc_;
     HGLRC context_;
+    bool swap_copy_;
 };
 
 runner::Error no_configuration(const runner::GlRequest& request, const std::string& why) {
@@ -96,24 +77,6 @@ std::wstring library_name() {
     const DWORD n = GetEnvironmentVariableW(opengl_library_variable, buffer, MAX_PATH);
     if (n > 0 && n < MAX_PATH) return std::wstring(buffer, n);
     return L"opengl32.dll";
-}
-
-bool matches(const PIXELFORMATDESCRIPTOR& pfd, const runner::GlRequest& r) {
-    constexpr DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    // No condition on acceleration: generic and accelerated formats are both acceptable.
-    return (pfd.dwFlags & needed) == needed && pfd.iPixelType == PFD_TYPE_RGBA &&
-           pfd.cRedBits == 8 && pfd.cGreenBits == 8 && pfd.cBlueBits == 8 && pfd.cAlphaBits == 8 &&
-           pfd.cDepthBits == r.depth_bits && pfd.cStencilBits == r.stencil_bits;
-}
-
-// The first format in the display's list that matches; 0 when none does.
-int first_matching_format(HDC dc, const runner::GlRequest& r) {
-    PIXELFORMATDESCRIPTOR pfd{};
-    const int count = DescribePixelFormat(dc, 1, sizeof pfd, nullptr);
-    for (int i = 1; i <= count; ++i) {
-        if (DescribePixelFormat(dc, i, sizeof pfd, &pfd) && matches(pfd, r)) return i;
-    }
-    return 0;
 }
 
 // The one retry: an OpenGL ES context of any version, through a temporary legacy context that
@@ -167,28 +130,22 @@ GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request) {
 
     Wgl wgl;
     HMODULE m = library.get();
-    wgl.create_context = load_function<CreateContextFn>(m, "wglCreateContext");
-    wgl.delete_context = load_function<DeleteContextFn>(m, "wglDeleteContext");
-    wgl.make_current = load_function<MakeCurrentFn>(m, "wglMakeCurrent");
-    wgl.get_proc_address = load_function<GetProcAddressFn>(m, "wglGetProcAddress");
-    wgl.get_current_context = load_function<GetCurrentContextFn>(m, "wglGetCurrentContext");
+    wgl.create_context = load_function<decltype(wgl.create_context)>(m, "wglCreateContext");
+    wgl.delete_context = load_function<decltype(wgl.delete_context)>(m, "wglDeleteContext");
+    wgl.make_current = load_function<decltype(wgl.make_current)>(m, "wglMakeCurrent");
+    wgl.get_proc_address = load_function<decltype(wgl.get_proc_address)>(m, "wglGetProcAddress");
+    wgl.get_current_context =
+        load_function<decltype(wgl.get_current_context)>(m, "wglGetCurrentContext");
     if (!wgl.create_context || !wgl.delete_context || !wgl.make_current || !wgl.get_proc_address ||
         !wgl.get_current_context)
         return common::Unexpected{no_configuration(
             request, utf8_from_wide(name) + " is not an OpenGL library (no WGL entry points)")};
 
-    SetLastError(0);
-    const int format = first_matching_format(dc, request);
-    if (format == 0) {
-        // An error while listing counts the same as a list without a match.
-        const DWORD code = GetLastError();
-        std::string why = "no listed pixel format matches";
-        if (code != 0) why += ": " + system_error_text(code);
-        return common::Unexpected{no_configuration(request, why)};
-    }
+    auto format = choose_pixel_format(wgl, dc, request);
+    if (!format) return common::Unexpected{no_configuration(request, format.error())};
     PIXELFORMATDESCRIPTOR pfd{};
-    DescribePixelFormat(dc, format, sizeof pfd, &pfd);
-    if (!SetPixelFormat(dc, format, &pfd))
+    DescribePixelFormat(dc, format->index, sizeof pfd, &pfd);
+    if (!SetPixelFormat(dc, format->index, &pfd))
         return common::Unexpected{no_configuration(request, last_error_text("SetPixelFormat"))};
 
     HGLRC context = wgl.create_context(dc);
@@ -200,7 +157,8 @@ GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request) {
             return common::Unexpected{
                 runner::Error{runner::ErrorKind::opengl, details + "; OpenGL ES retry: " + why}};
     }
-    auto surface = std::make_unique<WglSurface>(std::move(library), wgl, dc, context);
+    auto surface =
+        std::make_unique<WglSurface>(std::move(library), wgl, dc, context, format->swap_copy);
     if (auto current = surface->make_current(); !current)
         return common::Unexpected{runner::Error{runner::ErrorKind::opengl, current.error()}};
     set_swap_interval(wgl, dc, request.vsync);

@@ -119,6 +119,11 @@ void Win32Layer::wait(const std::optional<runner::Clock::time_point>& until) {
     // Rounded up, so the loop never wakes just before the instant and spins.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     const DWORD timeout = ms > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<DWORD>(ms);
+    // The queue was emptied just before (the loop waits only then), so whatever arrives from now
+    // on is new input and wakes the wait. Workaround(Wine): with MWMO_INPUTAVAILABLE, Wine 8 keeps
+    // answering "input" to a thread whose queue holds none once its window has drawn, and the
+    // loop would spin through the whole wait.
+    constexpr DWORD wake_on_new_input = 0;
     // A timeout wakes on the system's tick, which would turn a wait for the next refresh
     // (16.7 ms at 60 Hz) into two ticks; short waits go through the fine timer.
     if (fine_timer_ && ms <= 1000) {
@@ -128,11 +133,11 @@ void Win32Layer::wait(const std::optional<runner::Clock::time_point>& until) {
                  .count();
         if (SetWaitableTimer(fine_timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
             HANDLE timer = fine_timer_.get();
-            MsgWaitForMultipleObjectsEx(1, &timer, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            MsgWaitForMultipleObjectsEx(1, &timer, timeout, QS_ALLINPUT, wake_on_new_input);
             return;
         }
     }
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, wake_on_new_input);
 }
 
 bool Win32Layer::drain(const runner::EventHandler& handler) {

@@ -326,6 +326,8 @@ void Win32Window::read_client_state(HWND hwnd) {
         runner::limits::client_size(client.right - client.left, client.bottom - client.top);
     minimized_ = IsIconic(hwnd) != FALSE;
     maximized_ = IsZoomed(hwnd) != FALSE;
+    // A minimised window's buffers may be given up; the first frame after it is drawn whole.
+    if (minimized_) presented_size_ = {};
 }
 
 void Win32Window::on_drop_files(HDROP drop) {
@@ -389,9 +391,19 @@ common::Result<void, std::string> Win32Window::make_current() {
 }
 
 common::Result<void, runner::Error> Win32Window::present() {
+    presented_size_ = {};
     if (auto swapped = gl_->swap_buffers(); !swapped)
         return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
+    presented_size_ = client_size_;
     return {};
+}
+
+// A swap-copy surface's back buffer still holds the last frame, unless the surface has been
+// resized since (its buffers are then made anew).
+int Win32Window::buffer_age() {
+    const bool kept =
+        gl_->keeps_back_buffer() && presented_size_.width > 0 && presented_size_ == client_size_;
+    return kept ? 1 : 0;
 }
 
 // WGL and EGL window surfaces follow the window's size by themselves.

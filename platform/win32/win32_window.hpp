@@ -30,6 +30,7 @@ class Win32Window final : public runner::Window {
     void show_and_activate() override;
     common::Result<void, std::string> make_current() override;
     common::Result<void, runner::Error> present() override;
+    int buffer_age() override;
     void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     double refresh_rate() const override;
@@ -56,6 +57,7 @@ class Win32Window final : public runner::Window {
     runner::EventHandler& handler_;
     UINT dpi_ = 96;
     runner::PixelSize client_size_;
+    runner::PixelSize presented_size_;  // the client size at the last present; zero when unknown
     bool minimized_ = false;
     bool maximized_ = false;
     bool focused_ = false;

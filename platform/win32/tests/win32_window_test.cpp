@@ -99,6 +99,49 @@ TEST_F(WindowTest, CloseIsAskedNotDoneAndResizesArePassedOnWithTheRealSize) {
     EXPECT_EQ(window->info().client_size, (runner::PixelSize{640, 480}));
 }
 
+// Under Wine every display lists swap-copy formats, so the surface takes one: after a present the
+// back buffer still holds that frame (read back here), which is what lets the next frame draw only
+// what changed. A resize or a minimise makes its contents unknown.
+TEST_F(WindowTest, ASwapCopySurfaceKeepsTheLastFrameUntilResizedOrMinimised) {
+    using ClearColorFn = void(APIENTRY*)(float, float, float, float);
+    using ClearFn = void(APIENTRY*)(unsigned);
+    using ReadPixelsFn = void(APIENTRY*)(int, int, int, int, unsigned, unsigned, void*);
+    const runner::GlContext gl = window->gl_context();
+    auto clear_color = reinterpret_cast<ClearColorFn>(gl.proc_address("glClearColor"));
+    auto clear = reinterpret_cast<ClearFn>(gl.proc_address("glClear"));
+    auto read_pixels = reinterpret_cast<ReadPixelsFn>(gl.proc_address("glReadPixels"));
+    ASSERT_TRUE(clear_color && clear && read_pixels);
+    HWND hwnd = window->hwnd();
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    loop->pump();
+
+    ASSERT_TRUE(window->make_current());
+    EXPECT_EQ(window->buffer_age(), 0) << "nothing presented yet";
+    clear_color(0.0f, 1.0f, 0.0f, 1.0f);
+    clear(0x4000);  // GL_COLOR_BUFFER_BIT
+    ASSERT_TRUE(window->present());
+    ASSERT_EQ(window->buffer_age(), 1);
+    unsigned char pixel[4] = {};
+    read_pixels(400, 300, 1, 1, 0x1908, 0x1401, pixel);  // GL_RGBA, GL_UNSIGNED_BYTE
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255) << "the back buffer lost the presented frame";
+
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left - 160,
+                 outer.bottom - outer.top - 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    loop->pump();
+    EXPECT_EQ(window->buffer_age(), 0) << "after a resize";
+    ASSERT_TRUE(window->present());
+    EXPECT_EQ(window->buffer_age(), 1);
+
+    ShowWindow(hwnd, SW_MINIMIZE);
+    loop->pump();
+    ShowWindow(hwnd, SW_RESTORE);
+    loop->pump();
+    EXPECT_EQ(window->buffer_age(), 0) << "after a minimise";
+}
+
 // WM_SIZE may come from anyone, sent or posted, saying anything: the size and the minimised and
 // maximised states are the window's own.
 TEST_F(WindowTest, AForgedSizeMessageChangesNothing) {

@@ -29,16 +29,15 @@ pass "client area 800x600"
 
 wait_first_frame "$W" 248
 
-# Away from the ring the whole window is the light panel grey, exactly. Within the ring of radius
-# 46.5..49.5 px around the centre the arc must show its exact black somewhere, and the
-# anti-aliased rims in between may only hold values between the two. The arc can shrink to
-# almost a point twice per 6.3 s cycle, so a shot without black is retaken a few times.
-found_black=0
-for _ in 1 2 3 4 5 6; do
-    report=$(window_pixels "$W" | awk '
+# picture_report ID WIDTH HEIGHT: "PIXELS BAD BLACK WHERE" of one screenshot. Away from the ring
+# of radius 46.5..49.5 px around the centre the whole window must be the light panel grey,
+# exactly; the anti-aliased rims beside the ring may only hold values between the two; BLACK
+# counts the arc's exact black on the ring.
+picture_report() {
+    window_pixels "$1" | awk -v w="$2" -v h="$3" '
         {
-            i = NR - 1; x = i % 800; y = int(i / 800)
-            dx = x + 0.5 - 400; dy = y + 0.5 - 300; d = sqrt(dx * dx + dy * dy)
+            i = NR - 1; x = i % w; y = int(i / w)
+            dx = x + 0.5 - w / 2; dy = y + 0.5 - h / 2; d = sqrt(dx * dx + dy * dy)
             if (d < 44.5 || d > 51.5) {
                 if ($1 != 248 || $2 != 248 || $3 != 248) {
                     bad++
@@ -52,18 +51,38 @@ for _ in 1 2 3 4 5 6; do
                 if (d >= 46.5 && d <= 49.5 && $1 == 0 && $2 == 0 && $3 == 0) black++
             }
         }
-        END { printf "%d %d %d%s\n", NR, bad + 0, black + 0, where }')
-    read -r count bad black where <<<"$report"
-    [ "$count" = 480000 ] || fail "screenshot has $count pixels, not 800x600"
-    [ "$bad" = 0 ] || fail "$bad pixels off the panel grey 248 or out of range:$where"
-    if [ "$black" -gt 0 ]; then
-        found_black=1
-        break
-    fi
-    sleep 0.3
-done
-[ $found_black = 1 ] || fail "no exact (0,0,0) arc pixel on the radius-48 ring in 6 screenshots"
-pass "panel exactly (248,248,248); $black arc pixels exactly (0,0,0) on the ring"
+        END { printf "%d %d %d%s\n", NR, bad + 0, black + 0, where }'
+}
+
+# expect_picture ID WIDTH HEIGHT WHAT: the picture above, with the arc's exact black somewhere on
+# the ring. The arc can shrink to almost a point twice per 6.3 s cycle, so a shot without black
+# is retaken a few times.
+expect_picture() {
+    local count bad black where
+    for _ in 1 2 3 4 5 6; do
+        read -r count bad black where <<<"$(picture_report "$1" "$2" "$3")"
+        [ "$count" = $(($2 * $3)) ] || fail "$4: screenshot has $count pixels, not $2x$3"
+        [ "$bad" = 0 ] || fail "$4: $bad pixels off the panel grey 248 or out of range:$where"
+        if [ "$black" -gt 0 ]; then
+            pass "$4: panel exactly (248,248,248); $black arc pixels exactly (0,0,0) on the ring"
+            return
+        fi
+        sleep 0.3
+    done
+    fail "$4: no exact (0,0,0) arc pixel on the radius-48 ring in 6 screenshots"
+}
+
+# wait_size ID SIZE: waits (bounded) until the client area has SIZE ("WIDTHxHEIGHT").
+wait_size() {
+    local i
+    for i in $(seq 50); do
+        [ "$(window_size "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "the client area is $(window_size "$1"), not $2"
+}
+
+expect_picture "$W" 800 600 "at start"
 
 # The icon is given to the active window from the second frame on; wait for it to replace
 # Wine's default, then expect the big and the small size (32 and 16 px under Wine).
@@ -86,6 +105,23 @@ case "$sizes" in
 *) fail "icon sizes are \"$sizes\", expected 32x32 and 16x16" ;;
 esac
 pass "icon set (${sizes% })"
+
+# Frames after the first draw only what changed into a back buffer that keeps the last picture:
+# after a resize (the ring moves to the new centre) and after minimise and restore, nothing an
+# earlier frame drew may be left behind.
+xdotool windowsize "$W" 640 480
+wait_size "$W" 640x480
+sleep 0.3
+expect_picture "$W" 640 480 "after a resize to 640x480"
+xdotool windowsize "$W" 800 600
+wait_size "$W" 800x600
+sleep 0.3
+expect_picture "$W" 800 600 "after a resize back to 800x600"
+xdotool windowminimize "$W"
+sleep 0.5
+wmctrl -i -a "$W"
+sleep 0.5
+expect_picture "$W" 800 600 "after minimise and restore"
 
 case "$close_method" in
 alt-f4) close_with_alt_f4 "$W" ;;

@@ -1,0 +1,29 @@
+#pragma once
+// Which of the display's pixel formats the window's OpenGL surface takes.
+#include <windows.h>
+
+#include <string>
+
+#include "common/result.hpp"
+#include "runner/window_layer.hpp"
+#include "win32/wgl_functions.hpp"
+
+namespace win32 {
+
+struct PixelFormatChoice {
+    int index = 0;           // as SetPixelFormat takes it, from 1
+    bool swap_copy = false;  // a swap copies the back buffer and leaves it as it was
+};
+
+// Whether a listed format gives what `request` asks for: RGBA 8/8/8/8, the asked depth and
+// stencil, double-buffered, drawn to a window by OpenGL; generic or accelerated alike.
+bool matches_request(const PIXELFORMATDESCRIPTOR& pfd, const runner::GlRequest& request);
+
+// The first listed format that matches and whose swaps copy, else the first that matches. Swap
+// methods are read through WGL_ARB_pixel_format, which needs a current context, so a hidden
+// window of its own lends one (a window's format can be set only once); where that fails the
+// first match is taken. Fails, with the reason, when nothing matches.
+common::Result<PixelFormatChoice, std::string> choose_pixel_format(
+    const Wgl& wgl, HDC dc, const runner::GlRequest& request);
+
+}  // namespace win32

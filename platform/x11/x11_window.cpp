@@ -85,6 +85,14 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     return a;
 }
 
+// Whether the X server lets its clients render into its buffers directly (DRI2 or DRI3). Without
+// it (Xvfb, VNC servers) either interface draws in software in this process.
+bool server_renders_directly(Display* display) {
+    int opcode = 0, event = 0, error = 0;
+    return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+           XQueryExtension(display, "DRI2", &opcode, &event, &error);
+}
+
 }  // namespace
 
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
@@ -121,6 +129,15 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
             std::make_unique<DropTarget>(display, window->window_, attributes.drag_and_drop);
         return window;
     };
+    // Without direct rendering only GLX presents part of a frame (see the README), so it is asked
+    // first there, which also spares setting up EGL's driver beside it.
+    if (!server_renders_directly(display)) {
+        GlConfigResult glx = choose_glx_config(display, attributes.gl);
+        if (glx && (*glx)->presents_part()) {
+            auto made = attempt(display, layer.atoms(), attributes, placement, std::move(glx));
+            if (made) return finish(std::move(*made));
+        }
+    }
     GlConfigResult egl = choose_egl_config(display, attributes.gl);
     if (egl && !(*egl)->presents_part()) {
         GlConfigResult glx = choose_glx_config(display, attributes.gl);

@@ -2,7 +2,8 @@
 # measure.sh RUNS SECONDS PROGRAM...   (run inside tests/e2e/x11/session.sh or
 #                                        tests/e2e/wayland/session.sh)
 # Starts each program RUNS times for each figure, taking turns so that a busy machine weighs on all
-# alike, and prints the median of each figure per program and each program's ratio to the last:
+# alike, and prints the median of each figure per program and the first program's ratio to each
+# of the others (a PROGRAM may carry arguments: "path --option"):
 #   - start-up: exec to the first presented frame, and the peak RSS once 120 frames are presented
 #     (first_swap_probe, named by PROBE, ends the process there);
 #   - spinning: over SECONDS after one second of running, frames presented per second (counted at
@@ -60,7 +61,9 @@ for program in "$@"; do
     col() { awk -v c="$1" '{print $c}' "$dir/$i.spin" | median; }
     first=$(start first_frame_ms) rss=$(start peak_rss_kib)
     fps=$(col 1) cpu=$(col 2) server=$(col 3)
-    awk -v p="$(basename "${program%% *}")" -v f="$first" -v r="$rss" -v fps="$fps" -v c="$cpu" \
+    name=$(basename "${program%% *}")
+    [ "$program" != "${program#* }" ] && name="$name ${program#* }"
+    awk -v p="$name" -v f="$first" -v r="$rss" -v fps="$fps" -v c="$cpu" \
         -v x="$server" 'BEGIN {
             printf "| %s | %.1f ms | %d KiB | %.1f | %.1f %% | %.1f %% | %.1f %% | %.3f ms |\n",
                 p, f, r, fps, c, x, c + x, (fps > 0) ? 10 * (c + x) / fps : 0 }' >>"$dir/table"
@@ -70,12 +73,12 @@ echo "medians of $runs runs; spinning over $seconds s; 100 % = one core"
 echo "| program | first frame | peak RSS | frames/s | program CPU | display server CPU | both | CPU per frame, both |"
 echo "|---|---|---|---|---|---|---|---|"
 cat "$dir/table"
-# Each program against the last one named.
-awk 'NR == FNR {last = $0; next} {a[FNR] = $0} END {
-        split(last, b, " ");
-        for (k = 1; k < FNR; ++k) {
-            split(a[k], v, " ");
-            printf "ratio of program %d to the last: first frame %.2fx, peak RSS %+d KiB, CPU per second %.3fx\n",
-                k, v[1] / b[1], v[2] - b[2], (v[4] + v[5]) / (b[4] + b[5]);
+# The first program against each of the others.
+awk '{v[NR] = $0} END {
+        split(v[1], a, " ");
+        for (k = 2; k <= NR; ++k) {
+            split(v[k], b, " ");
+            printf "ratio of program 1 to program %d: first frame %.2fx, peak RSS %+d KiB, CPU per second %.3fx\n",
+                k, a[1] / b[1], a[2] - b[2], (a[4] + a[5]) / (b[4] + b[5]);
         }
-    }' "$dir/values" "$dir/values"
+    }' "$dir/values"

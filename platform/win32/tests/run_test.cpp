@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "runner/limits.hpp"
 #include "runner/runner.hpp"
@@ -170,6 +171,79 @@ TEST(Run, FramesKeepComingThroughAPostedKeyFloodAndWhatWaitsIsBounded) {
     const auto all = static_cast<std::size_t>(2 * FloodedApp::pairs);
     EXPECT_GE(frames_with_keys, all / runner::limits::max_drain_events) << total;
     EXPECT_LE(most, runner::limits::max_frame_events);
+}
+
+// The loop as the runner sees it, counting its rounds: each round ends in about_to_wait.
+struct CountingLoop final : runner::EventHandler {
+    explicit CountingLoop(runner::Runner& r) : runner(r) {}
+    void resumed() override { runner.resumed(); }
+    void redraw_requested() override { runner.redraw_requested(); }
+    void resized(runner::PixelSize size) override { runner.resized(size); }
+    void close_requested() override { runner.close_requested(); }
+    void destroyed() override { runner.destroyed(); }
+    void focus_changed(bool focused) override { runner.focus_changed(focused); }
+    void key(const toolkit::KeyEvent& k) override { runner.key(k); }
+    void files_dropped(std::vector<std::string> paths) override {
+        runner.files_dropped(std::move(paths));
+    }
+    void window_info_changed() override { runner.window_info_changed(); }
+    void access_tree_requested() override { runner.access_tree_requested(); }
+    void access_action_requested(const toolkit::AccessActionRequest& r) override {
+        runner.access_action_requested(r);
+    }
+    void repaint_requested(const toolkit::RepaintRequest& r) override {
+        runner.repaint_requested(r);
+    }
+    std::optional<runner::Clock::time_point> about_to_wait() override {
+        ++rounds;
+        return runner.about_to_wait();
+    }
+    bool exit_requested() const override { return runner.exit_requested(); }
+    void loop_exiting() override { runner.loop_exiting(); }
+
+    runner::Runner& runner;
+    int rounds = 0;
+};
+
+// Spins like the program: a repaint asked in every frame, for half a second.
+class SpinningApp final : public runner::App {
+  public:
+    explicit SpinningApp(int& frames) : frames_(frames) {}
+    void update(toolkit::Context& ctx, runner::AppFrame& frame) override {
+        if (++frames_ == 1)
+            end_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        if (!closing_ && std::chrono::steady_clock::now() >= end_) {
+            closing_ = true;
+            PostMessageW(static_cast<HWND>(frame.native_handles().window), WM_CLOSE, 0, 0);
+        }
+        ctx.request_repaint();
+    }
+
+  private:
+    int& frames_;
+    std::chrono::steady_clock::time_point end_;
+    bool closing_ = false;
+};
+
+// Between paced frames the loop sleeps until the next one is due, or until input arrives. A wait
+// that returned at once with nothing to read would run the loop round after round in between:
+// thousands of rounds where a few per frame are due.
+TEST(Run, BetweenPacedFramesTheLoopSleeps) {
+    auto loop = win32::Win32Layer::instance();
+    ASSERT_TRUE(loop);
+    int frames = 0;
+    runner::Runner r(**loop, "Velomire", runner::Settings{},
+                     [&](const runner::CreationContext&) -> runner::AppResult {
+                         std::unique_ptr<runner::App> app = std::make_unique<SpinningApp>(frames);
+                         return app;
+                     });
+    CountingLoop counting(r);
+    ASSERT_TRUE((*loop)->run(counting));
+    ASSERT_TRUE(r.result()) << r.result().error().details;
+    ASSERT_GT(frames, 0);
+    // About two rounds a frame (the paint message, then the wait); more than three means waits
+    // that return with nothing to read.
+    EXPECT_LT(counting.rounds, 3 * frames + 20) << frames << " frames";
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ icon=$(xprop -id "$wid" _NET_WM_ICON | head -1)
 check "_NET_WM_ICON holds the icon ($icon)" grep -q "Icon (64 x 64)" <<<"$icon"
 check "_NET_WM_PID is the process id" \
     [ "$(xprop -id "$wid" _NET_WM_PID | awk '{print $3}')" = "$app_pid" ]
+# Xvfb renders nothing directly for its clients: GLX, which presents only the changed part, is set
+# up alone, without EGL's driver beside it.
+check "no direct rendering: GLX alone, EGL's driver not loaded" \
+    bash -c "! grep -q libEGL_mesa /proc/$app_pid/maps"
 
 # Resizing draws at the new size at once.
 xdotool windowsize "$wid" 640 480

@@ -2,8 +2,13 @@
 // swapped as fast as the driver allows. It is the yardstick that start-up time, memory and CPU per
 // frame of the real program are measured against, so it sets up OpenGL the same way (opengl32
 // loaded at run time, the same pixel format request, swap interval 1, window shown only after
-// the first frame is drawn) and does nothing else. It prints nothing.
+// the first frame is drawn) and does nothing else. It prints nothing. With --triangle it also draws
+// one shaded triangle a frame (common/shaded_triangle.hpp).
 #include <windows.h>
+
+#include <cstring>
+
+#include "common/shaded_triangle.hpp"
 
 namespace {
 
@@ -95,7 +100,8 @@ bool pump_messages() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool shaded = argc > 1 && std::strcmp(argv[1], "--triangle") == 0;
     SetErrorMode(SEM_FAILCRITICALERRORS);
     HMODULE library = LoadLibraryW(L"opengl32.dll");
     Gl gl;
@@ -114,9 +120,18 @@ int main() {
 
     // 248 / 255: the light panel grey, so the first frame is recognisable in a screenshot.
     gl.clear_color(248.0f / 255.0f, 248.0f / 255.0f, 248.0f / 255.0f, 1.0f);
+    ShadedTriangle triangle;
+    // OpenGL 1.1 calls (glDrawArrays) are exports of the library, not extensions.
+    const auto load = [&gl, library](const char* name) {
+        PROC p = gl.get_proc_address(name);
+        if (!p) p = GetProcAddress(library, name);
+        return reinterpret_cast<void*>(p);
+    };
+    if (shaded && !triangle.set_up(load)) return 1;
     bool first = true;
     while (pump_messages()) {
         gl.clear(kColorBufferBit);
+        if (shaded) triangle.draw();
         if (first) {
             ShowWindow(hwnd, SW_SHOW);
             first = false;

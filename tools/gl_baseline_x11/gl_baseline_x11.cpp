@@ -4,16 +4,15 @@
 // OpenGL the same way (EGL on the X11 platform, the same configuration request, swap interval 1,
 // window shown only once the first frame is drawn) and does nothing else. It prints nothing and
 // ends with status 0 when the window manager closes it.
-//
-// With --triangle it also draws one white triangle a frame through a minimal shader program: the
-// least a program that shades pixels pays, since on a software rasteriser compiling and running
-// the first shader is most of the start-up time and memory beyond the clear.
+// With --triangle it also draws one shaded triangle a frame (common/shaded_triangle.hpp).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstring>
+
+#include "common/shaded_triangle.hpp"
 
 namespace {
 
@@ -23,61 +22,6 @@ constexpr unsigned kColorBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
 
 using ClearColorFn = void (*)(float, float, float, float);
 using ClearFn = void (*)(unsigned);
-
-// The few GL 2.0 calls that one shaded triangle needs.
-struct Triangle {
-    unsigned (*create_shader)(unsigned) = nullptr;
-    void (*shader_source)(unsigned, int, const char* const*, const int*) = nullptr;
-    void (*compile_shader)(unsigned) = nullptr;
-    unsigned (*create_program)() = nullptr;
-    void (*attach_shader)(unsigned, unsigned) = nullptr;
-    void (*bind_attrib_location)(unsigned, unsigned, const char*) = nullptr;
-    void (*link_program)(unsigned) = nullptr;
-    void (*use_program)(unsigned) = nullptr;
-    void (*vertex_attrib_pointer)(unsigned, int, unsigned, unsigned char, int,
-                                  const void*) = nullptr;
-    void (*enable_vertex_attrib_array)(unsigned) = nullptr;
-    void (*draw_arrays)(unsigned, int, int) = nullptr;
-
-    template <class Fn>
-    static bool get(Fn& fn, const char* name) {
-        fn = reinterpret_cast<Fn>(eglGetProcAddress(name));
-        return fn != nullptr;
-    }
-
-    // Loads the calls, builds the program and points its one attribute at the corners.
-    bool set_up() {
-        if (!get(create_shader, "glCreateShader") || !get(shader_source, "glShaderSource") ||
-            !get(compile_shader, "glCompileShader") || !get(create_program, "glCreateProgram") ||
-            !get(attach_shader, "glAttachShader") ||
-            !get(bind_attrib_location, "glBindAttribLocation") ||
-            !get(link_program, "glLinkProgram") || !get(use_program, "glUseProgram") ||
-            !get(vertex_attrib_pointer, "glVertexAttribPointer") ||
-            !get(enable_vertex_attrib_array, "glEnableVertexAttribArray") ||
-            !get(draw_arrays, "glDrawArrays"))
-            return false;
-        const char* vertex = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
-        const char* fragment = "void main() { gl_FragColor = vec4(1.0); }";
-        const unsigned program = create_program();
-        const unsigned stages[] = {0x8B31, 0x8B30};  // GL_VERTEX_SHADER, GL_FRAGMENT_SHADER
-        const char* sources[] = {vertex, fragment};
-        for (int i = 0; i < 2; ++i) {
-            const unsigned shader = create_shader(stages[i]);
-            shader_source(shader, 1, &sources[i], nullptr);
-            compile_shader(shader);
-            attach_shader(program, shader);
-        }
-        bind_attrib_location(program, 0, "p");
-        link_program(program);
-        use_program(program);
-        static const float corners[] = {-0.1f, -0.1f, 0.1f, -0.1f, 0.0f, 0.1f};
-        vertex_attrib_pointer(0, 2, 0x1406, 0, 0, corners);  // GL_FLOAT
-        enable_vertex_attrib_array(0);
-        return true;
-    }
-
-    void draw() const { draw_arrays(0x0004, 0, 3); }  // GL_TRIANGLES
-};
 
 int fail() {
     return 1;
@@ -154,8 +98,11 @@ int main(int argc, char** argv) {
     auto clear = reinterpret_cast<ClearFn>(eglGetProcAddress("glClear"));
     if (!clear_color || !clear) return fail();
     clear_color(27.0f / 255.0f, 27.0f / 255.0f, 27.0f / 255.0f, 1.0f);
-    Triangle triangle;
-    if (shaded && !triangle.set_up()) return fail();
+    ShadedTriangle triangle;
+    const auto load = [](const char* name) {
+        return reinterpret_cast<void*>(eglGetProcAddress(name));
+    };
+    if (shaded && !triangle.set_up(load)) return fail();
 
     bool first = true;
     for (;;) {

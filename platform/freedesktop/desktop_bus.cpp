@@ -9,14 +9,15 @@ namespace freedesktop {
 
 DesktopBus::DesktopBus(SettingsPortal::ThemeChanged changed)
     : session_(DbusConnection::open_session()),
-      portal_(session_ ? session_->bus() : nullptr, std::move(changed)) {}
+      portal_(session_ ? session_->bus() : nullptr, std::move(changed)),
+      asked_(std::chrono::steady_clock::now()) {}
 
 DbusConnection* DesktopBus::session() const {
     return session_ && session_->open() ? session_.get() : nullptr;
 }
 
-void DesktopBus::wait_for_portal(std::chrono::milliseconds patience) {
-    const runner::Clock::time_point deadline = runner::Clock::now() + patience;
+void DesktopBus::wait_for_portal() {
+    const runner::Clock::time_point deadline = asked_ + portal_patience;
     while (DbusConnection* bus = session()) {
         if (portal_.answered() || runner::Clock::now() >= deadline) return;
         bus->process(deadline);

@@ -20,14 +20,19 @@ class DesktopBus {
     DbusConnection* session() const;
     std::optional<toolkit::Theme> theme() const { return portal_.theme(); }
 
-    // Waits up to `patience` for a running portal's first answer, so that the first frame already
-    // shows the desktop's theme. A portal that must first be started answers later, and its theme
-    // then shows from the next frame on.
-    void wait_for_portal(std::chrono::milliseconds patience);
+    // How long after the question set-up waits for a running portal's first answer.
+    static constexpr std::chrono::milliseconds portal_patience{100};
+
+    // Waits until `portal_patience` after the question at most for a running portal's first
+    // answer, so that the first frame already shows the desktop's theme; whatever set-up does in
+    // between (OpenGL) overlaps the round trip. A portal that must first be started answers
+    // later, and its theme then shows from the next frame on.
+    void wait_for_portal();
 
   private:
     std::unique_ptr<DbusConnection> session_;
     SettingsPortal portal_;
+    std::chrono::steady_clock::time_point asked_;
 };
 
 }  // namespace freedesktop

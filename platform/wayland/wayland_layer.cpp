@@ -26,9 +26,6 @@ namespace wayland {
 
 namespace {
 
-// How long set-up waits for a running portal's first answer (DesktopBus::wait_for_portal).
-constexpr std::chrono::milliseconds portal_patience{100};
-
 void on_ping(void*, xdg_wm_base* wm_base, std::uint32_t serial) {
     xdg_wm_base_pong(wm_base, serial);
 }
@@ -223,13 +220,14 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> WaylandLayer::cre
         drops_allowed_ = false;
         drop_.reset();
     }
-    // The system theme, for the input state of the first frame, and live after it.
+    // The system theme, for the input state of the first frame, and live after it: asked now, its
+    // answer awaited once OpenGL is set up.
     bus_ = std::make_unique<freedesktop::DesktopBus>([this](std::optional<toolkit::Theme>) {
         if (window_ && handler_) handler_->window_info_changed();
     });
-    bus_->wait_for_portal(portal_patience);
     auto window = WaylandWindow::create(*this, attributes);
     if (!window) return common::Unexpected{std::move(window.error())};
+    bus_->wait_for_portal();
     window_ = window->get();
     return std::unique_ptr<runner::Window>(std::move(*window));
 }

@@ -18,9 +18,6 @@ namespace x11 {
 
 namespace {
 
-// How long set-up waits for a running portal's first answer (DesktopBus::wait_for_portal).
-constexpr std::chrono::milliseconds portal_patience{100};
-
 // The display connection once the layer is gone; it lives as long as the process.
 Display* open_until_exit = nullptr;
 
@@ -90,13 +87,14 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
     // The refresh rate the window reads comes from the CRTCs; a change of them reaches it.
     randr_event_base_ = select_crtc_changes(display_, DefaultRootWindow(display_));
 
-    // The system theme, for the input state of the first frame.
+    // The system theme, for the input state of the first frame: asked now, its answer awaited
+    // once OpenGL is set up.
     bus_ = std::make_unique<freedesktop::DesktopBus>(
         [this](std::optional<toolkit::Theme> theme) { theme_changed(theme); });
-    bus_->wait_for_portal(portal_patience);
 
     auto window = X11Window::create(*this, attributes, scale_factor_);
     if (!window) return common::Unexpected{std::move(window.error())};
+    bus_->wait_for_portal();
     window_ = window->get();
     window_->set_theme_variant(system_theme());
     window_->write_theme_variant();

@@ -16,6 +16,14 @@ constexpr int wgl_swap_copy = 0x2029;
 using GetPixelFormatAttribivFn = BOOL(WINAPI*)(HDC, int format, int layer, UINT count,
                                                const int* attributes, int* values);
 
+// Whether a listed format gives what `request` asks for.
+bool matches_request(const PIXELFORMATDESCRIPTOR& pfd, const runner::GlRequest& request) {
+    constexpr DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    return (pfd.dwFlags & needed) == needed && pfd.iPixelType == PFD_TYPE_RGBA &&
+           pfd.cRedBits == 8 && pfd.cGreenBits == 8 && pfd.cBlueBits == 8 && pfd.cAlphaBits == 8 &&
+           pfd.cDepthBits == request.depth_bits && pfd.cStencilBits == request.stencil_bits;
+}
+
 // Every listed format that matches, in the display's order. An error while listing ends the list.
 std::vector<int> matching_formats(HDC dc, const runner::GlRequest& request) {
     std::vector<int> formats;
@@ -35,9 +43,10 @@ int first_swap_copy(const Wgl& wgl, const std::vector<int>& formats) {
                                       GetModuleHandleW(nullptr), nullptr));
     if (!lender) return 0;
     WindowDc dc(lender.get());
+    if (!dc) return 0;
     PIXELFORMATDESCRIPTOR pfd{};
     DescribePixelFormat(dc.get(), formats.front(), sizeof pfd, &pfd);
-    if (!dc || !SetPixelFormat(dc.get(), formats.front(), &pfd)) return 0;
+    if (!SetPixelFormat(dc.get(), formats.front(), &pfd)) return 0;
     HGLRC context = wgl.create_context(dc.get());
     if (!context) return 0;
     int found = 0;
@@ -62,13 +71,6 @@ int first_swap_copy(const Wgl& wgl, const std::vector<int>& formats) {
 }
 
 }  // namespace
-
-bool matches_request(const PIXELFORMATDESCRIPTOR& pfd, const runner::GlRequest& request) {
-    constexpr DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    return (pfd.dwFlags & needed) == needed && pfd.iPixelType == PFD_TYPE_RGBA &&
-           pfd.cRedBits == 8 && pfd.cGreenBits == 8 && pfd.cBlueBits == 8 && pfd.cAlphaBits == 8 &&
-           pfd.cDepthBits == request.depth_bits && pfd.cStencilBits == request.stencil_bits;
-}
 
 common::Result<PixelFormatChoice, std::string> choose_pixel_format(
     const Wgl& wgl, HDC dc, const runner::GlRequest& request) {

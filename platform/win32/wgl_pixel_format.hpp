@@ -15,11 +15,9 @@ struct PixelFormatChoice {
     bool swap_copy = false;  // a swap copies the back buffer and leaves it as it was
 };
 
-// Whether a listed format gives what `request` asks for: RGBA 8/8/8/8, the asked depth and
-// stencil, double-buffered, drawn to a window by OpenGL; generic or accelerated alike.
-bool matches_request(const PIXELFORMATDESCRIPTOR& pfd, const runner::GlRequest& request);
-
-// The first listed format that matches and whose swaps copy, else the first that matches. Swap
+// Of the listed formats that give what `request` asks for (RGBA 8/8/8/8, the asked depth and
+// stencil, double-buffered, drawn to a window by OpenGL; generic or accelerated alike), the
+// first whose swaps copy, else the first. Swap
 // methods are read through WGL_ARB_pixel_format, which needs a current context, so a hidden
 // window of its own lends one (a window's format can be set only once); where that fails the
 // first match is taken. Fails, with the reason, when nothing matches.

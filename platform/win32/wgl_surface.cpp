@@ -1,7 +1,5 @@
 // The native Windows OpenGL interface. opengl32.dll is loaded at run time, never imported, so a
 // missing or replaced library becomes a runner error instead of a loader failure at start-up.
-#include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "renderer/extension_list.hpp"

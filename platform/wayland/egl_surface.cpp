@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "freedesktop/egl_setup.hpp"
+#include "freedesktop/rasteriser_threads.hpp"
 
 namespace wayland {
 
 common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
     wl_display* wl, wl_surface* surface, runner::PixelSize size, const runner::GlRequest& request) {
     auto gl = std::unique_ptr<EglSurface>(new EglSurface());
+    const freedesktop::RasteriserThreads threads;  // while EGL sets up its driver
     auto display = freedesktop::open_egl_display(
         EGL_PLATFORM_WAYLAND_EXT, "EGL_EXT_platform_wayland", "EGL_KHR_platform_wayland", wl);
     if (!display) return common::Unexpected{std::move(display.error())};

@@ -22,6 +22,9 @@ class EglPartialFrames {
     // Chooses for `surface`, made on `config`; asks the driver once, with the surface current.
     void choose(EGLDisplay display, EGLConfig config, EGLSurface surface);
 
+    // Whether frames can be drawn or presented in part: a buffer age, a preserved buffer or a
+    // swap that names the changed rectangle.
+    bool presents_part() const { return query_age_ || preserved_ || swap_with_damage_; }
     // How many swaps ago the back buffer's picture was current; 0 when unknown. A driver that
     // fails to say is not asked again.
     int buffer_age();

@@ -10,12 +10,23 @@
 #include <vector>
 
 #include "freedesktop/egl_setup.hpp"
+#include "freedesktop/rasteriser_threads.hpp"
 
 namespace wayland {
 
+namespace {
+
+void* load_gl(const char* name, void*) {
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+}  // namespace
+
 common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
-    wl_display* wl, wl_surface* surface, runner::PixelSize size, const runner::GlRequest& request) {
+    wl_display* wl, wl_surface* surface, wl_shm* shm, runner::PixelSize size,
+    const runner::GlRequest& request) {
     auto gl = std::unique_ptr<EglSurface>(new EglSurface());
+    const freedesktop::RasteriserThreads threads;  // while EGL sets up its driver
     auto display = freedesktop::open_egl_display(
         EGL_PLATFORM_WAYLAND_EXT, "EGL_EXT_platform_wayland", "EGL_KHR_platform_wayland", wl);
     if (!display) return common::Unexpected{std::move(display.error())};
@@ -49,10 +60,15 @@ common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
         return freedesktop::egl_error(runner::ErrorKind::opengl, current.error());
     (void)eglSwapInterval(display->display, 0);
     gl->partial_.choose(gl->display_, gl->config_, gl->surface_);
+    if (!gl->partial_.presents_part()) {
+        gl->shm_ = ShmPresent::create(wl, shm, surface, {&load_gl, nullptr});
+        if (gl->shm_ && !gl->shm_->bind(size)) gl->shm_.reset();
+    }
     return gl;
 }
 
 EglSurface::~EglSurface() {
+    shm_.reset();  // its framebuffer and buffers while the context is current
     if (display_) {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface_) eglDestroySurface(display_, surface_);
@@ -63,9 +79,12 @@ EglSurface::~EglSurface() {
 }
 
 common::Result<void, std::string> EglSurface::make_current() {
-    if (eglGetCurrentContext() == context_ && eglGetCurrentSurface(EGL_DRAW) == surface_) return {};
-    if (!eglMakeCurrent(display_, surface_, surface_, context_))
-        return common::Unexpected{freedesktop::egl_failed("eglMakeCurrent")};
+    if (eglGetCurrentContext() != context_ || eglGetCurrentSurface(EGL_DRAW) != surface_) {
+        if (!eglMakeCurrent(display_, surface_, surface_, context_))
+            return common::Unexpected{freedesktop::egl_failed("eglMakeCurrent")};
+    }
+    // Frames go to the off-screen picture; where it cannot be made, to EGL's buffers from now on.
+    if (shm_ && !shm_->bind(size_)) shm_.reset();
     return {};
 }
 
@@ -76,8 +95,24 @@ void EglSurface::resize(runner::PixelSize size) {
                          0);
 }
 
-common::Result<void, std::string> EglSurface::swap_buffers(const toolkit::PixelRect& changed) {
-    return partial_.swap(changed, size_);
+common::Result<EglSurface::Swap, std::string> EglSurface::swap_buffers(
+    const toolkit::PixelRect& changed) {
+    if (shm_) {
+        switch (shm_->present(changed, size_)) {
+            case ShmPresent::Outcome::presented:
+                return Swap::presented;
+            case ShmPresent::Outcome::later:
+                return Swap::later;
+            case ShmPresent::Outcome::failed:
+                // No shared memory for a buffer: EGL's own present from the next frame on, drawn
+                // whole. This frame is in the off-screen picture, which goes with it.
+                shm_.reset();
+                return Swap::later;
+        }
+    }
+    if (auto swapped = partial_.swap(changed, size_); !swapped)
+        return common::Unexpected{std::move(swapped.error())};
+    return Swap::presented;
 }
 
 void* EglSurface::proc_address(const char* name) const {

@@ -8,8 +8,10 @@
 #include "freedesktop/egl_partial_frames.hpp"
 #include "runner/error.hpp"
 #include "runner/window_layer.hpp"
+#include "wayland/shm_present.hpp"
 
 struct wl_display;
+struct wl_shm;
 struct wl_surface;
 struct wl_egl_window;
 
@@ -20,10 +22,12 @@ class EglSurface {
     // A context for the request on `display`, and a window surface of `size` pixels on
     // `surface`, current, with swap interval 0: the layer paces frames by the compositor's
     // frame callbacks, and a swap that waited for one would hang the loop while the window is
-    // hidden. Errors: display, configuration → no OpenGL configuration; context, surface,
+    // hidden. Where the driver cannot present a part of a frame and `shm` is there, frames are
+    // drawn off-screen and presented through buffers of the program's own (ShmPresent).
+    // Errors: display, configuration → no OpenGL configuration; context, surface,
     // make-current → OpenGL; the details name the call and EGL's error code.
     static common::Result<std::unique_ptr<EglSurface>, runner::Error> create(
-        wl_display* display, wl_surface* surface, runner::PixelSize size,
+        wl_display* display, wl_surface* surface, wl_shm* shm, runner::PixelSize size,
         const runner::GlRequest& request);
     ~EglSurface();  // surface, then context, then the wl_egl_window
     EglSurface(const EglSurface&) = delete;
@@ -33,10 +37,13 @@ class EglSurface {
     // The buffers the next swap attaches have this size.
     void resize(runner::PixelSize size);
     // How many swaps ago the back buffer's picture was current; 0 when unknown.
-    int buffer_age() { return partial_.buffer_age(); }
+    int buffer_age() { return shm_ ? shm_->buffer_age() : partial_.buffer_age(); }
+    // later: nothing was committed (no buffer free in time, or a size change since drawing),
+    // so the frame is to be drawn again.
+    enum class Swap { presented, later };
     // Attaches the back buffer and commits the surface, naming `changed` (top-left origin) as
     // the damage where the driver takes it.
-    common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed);
+    common::Result<Swap, std::string> swap_buffers(const toolkit::PixelRect& changed);
     void* proc_address(const char* name) const;
 
   private:
@@ -49,6 +56,7 @@ class EglSurface {
     wl_egl_window* window_ = nullptr;
     runner::PixelSize size_;
     freedesktop::EglPartialFrames partial_;
+    std::unique_ptr<ShmPresent> shm_;  // null: EGL presents
 };
 
 }  // namespace wayland

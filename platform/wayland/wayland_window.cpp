@@ -108,7 +108,8 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
         return no_window("the compositor did not configure the window");
     w.physical_ = physical_size(w.logical_, w.scale_);
 
-    auto gl = EglSurface::create(layer.display(), w.surface_, w.physical_, attributes.gl);
+    auto gl =
+        EglSurface::create(layer.display(), w.surface_, layer.shm(), w.physical_, attributes.gl);
     if (!gl) return common::Unexpected{std::move(gl.error())};
     w.gl_ = std::move(*gl);
     return window;
@@ -224,12 +225,20 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
         wl_surface_set_buffer_scale(surface_, scale_.buffer_scale);
         if (viewport_) wp_viewport_set_destination(viewport_, -1, -1);
     }
-    if (auto swapped = gl_->swap_buffers(changed); !swapped) {
+    auto swapped = gl_->swap_buffers(changed);
+    if (!swapped) {
         if (wl_display_get_error(layer_.display()) != 0) {
             return common::Unexpected{runner::Error{runner::ErrorKind::event_loop,
                                                     "the connection to the compositor was lost"}};
         }
         return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
+    }
+    if (*swapped == EglSurface::Swap::later) {
+        // Nothing was committed, so no frame callback comes for this frame: the next is drawn
+        // without one.
+        wl_callback_destroy(frame_);
+        frame_ = nullptr;
+        layer_.request_paint();
     }
     return {};
 }

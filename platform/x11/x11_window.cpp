@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "freedesktop/rasteriser_threads.hpp"
 #include "runner/limits.hpp"
 #include "x11/window_hints.hpp"
 #include "x11/window_property.hpp"
@@ -105,6 +106,7 @@ X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scal
 common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
     Display* display = layer.display();
+    const freedesktop::RasteriserThreads threads;  // while either interface sets up its driver
     // The monitor is asked for only when it matters, so an ordinary window costs no round trip.
     const Placement placement =
         placement_for(attributes, attributes.fit_to_monitor || attributes.centered

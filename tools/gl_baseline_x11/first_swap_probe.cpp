@@ -2,7 +2,8 @@
 // presented from the moment the program was started, then lets a fixed number of frames run flat
 // out and reports their CPU time and the peak memory, and ends the process. The same probe serves
 // every program compared, whether it presents through eglSwapBuffers, glfwSwapBuffers or GLX on
-// Mesa's software rasteriser (counted at its XShmPutImage).
+// Mesa's software rasteriser (counted at its XShmPutImage), or commits buffers of its own to a
+// Wayland surface (common/surface_commits.hpp).
 //
 //   PROBE_T0=<start time, CLOCK_REALTIME seconds> PROBE_FRAMES=<n>
 //   LD_PRELOAD=.../libfirst_swap_probe.so program
@@ -16,6 +17,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include "common/surface_commits.hpp"
+
+#ifdef SURFACE_COMMITS
+using surface_commits::inside_egl_present;
+#else
+thread_local int inside_egl_present = 0;
+#endif
 
 namespace {
 
@@ -70,7 +79,9 @@ extern "C" {
 
 unsigned eglSwapBuffers(void* display, void* surface) {
     static auto real = next<unsigned (*)(void*, void*)>("eglSwapBuffers");
+    ++inside_egl_present;
     const unsigned ok = real(display, surface);
+    --inside_egl_present;
     presented();
     return ok;
 }
@@ -105,4 +116,20 @@ int XPutImage(void* display, unsigned long drawable, void* gc, void* image, int 
     presented();
     return ok;
 }
+
+#ifdef SURFACE_COMMITS
+wl_proxy* wl_proxy_marshal_flags(wl_proxy* proxy, std::uint32_t opcode,
+                                 const wl_interface* interface, std::uint32_t version,
+                                 std::uint32_t flags, ...) {
+    static auto real = next<surface_commits::MarshalArray>("wl_proxy_marshal_array_flags");
+    va_list ap;
+    va_start(ap, flags);
+    bool commit = false;
+    wl_proxy* made =
+        surface_commits::forward(real, proxy, opcode, interface, version, flags, ap, &commit);
+    va_end(ap);
+    if (commit) presented();
+    return made;
+}
+#endif
 }

@@ -4,13 +4,16 @@
 // OpenGL the same way (EGL on the X11 platform, the same configuration request, swap interval 1,
 // window shown only once the first frame is drawn) and does nothing else. It prints nothing and
 // ends with status 0 when the window manager closes it.
-// With --triangle it also draws one shaded triangle a frame (common/shaded_triangle.hpp).
+// With --triangle it also draws one shaded triangle a frame (common/shaded_triangle.hpp); with
+// --paced it sleeps until the next 1/60 s after each swap, as a program paced to a 60 Hz display
+// by sleeping does where swaps do not wait (Xvfb).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "common/shaded_triangle.hpp"
 
@@ -27,10 +30,29 @@ int fail() {
     return 1;
 }
 
+// Sleeps until `deadline`, then moves it on by one 60 Hz period (to now, if it fell behind).
+void sleep_until_next(timespec& deadline) {
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+    deadline.tv_nsec += 1000000000L / 60;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        ++deadline.tv_sec;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec > deadline.tv_sec ||
+        (now.tv_sec == deadline.tv_sec && now.tv_nsec > deadline.tv_nsec))
+        deadline = now;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool shaded = argc > 1 && std::strcmp(argv[1], "--triangle") == 0;
+    bool shaded = false, paced = false;
+    for (int i = 1; i < argc; ++i) {
+        shaded = shaded || std::strcmp(argv[i], "--triangle") == 0;
+        paced = paced || std::strcmp(argv[i], "--paced") == 0;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) return fail();
 
@@ -105,6 +127,8 @@ int main(int argc, char** argv) {
     if (shaded && !triangle.set_up(load)) return fail();
 
     bool first = true;
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
     for (;;) {
         while (XPending(display) > 0) {
             XEvent event;
@@ -120,5 +144,6 @@ int main(int argc, char** argv) {
             first = false;
         }
         if (!eglSwapBuffers(egl, surface)) return fail();
+        if (paced) sleep_until_next(deadline);
     }
 }

@@ -3,13 +3,22 @@
 // rates and the gaps between frames are then read off the file (tools/swap_log/frame_gaps.py), with
 // nothing in the program itself measuring. It hooks every way a frame is presented on Linux: EGL,
 // EGL with damage, GLX swaps and GLX sub-buffer copies, also where the program looks them up by
-// name (eglGetProcAddress, glXGetProcAddress) or loads GLX with dlopen and dlsym.
+// name (eglGetProcAddress, glXGetProcAddress) or loads GLX with dlopen and dlsym, and a Wayland
+// program's own commits of a buffer (common/surface_commits.hpp).
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "common/surface_commits.hpp"
+
+#ifdef SURFACE_COMMITS
+using surface_commits::inside_egl_present;
+#else
+thread_local int inside_egl_present = 0;
+#endif
 
 namespace {
 
@@ -67,13 +76,17 @@ void hooked_copy_sub_buffer(void* display, unsigned long drawable, int x, int y,
 }
 
 unsigned hooked_egl_damage_khr(void* display, void* surface, const int* rects, int n) {
+    ++inside_egl_present;
     const unsigned ok = looked_up_egl_damage_khr(display, surface, rects, n);
+    --inside_egl_present;
     presented();
     return ok;
 }
 
 unsigned hooked_egl_damage_ext(void* display, void* surface, const int* rects, int n) {
+    ++inside_egl_present;
     const unsigned ok = looked_up_egl_damage_ext(display, surface, rects, n);
+    --inside_egl_present;
     presented();
     return ok;
 }
@@ -140,7 +153,9 @@ extern "C" {
 
 unsigned eglSwapBuffers(void* display, void* surface) {
     static auto real = next<unsigned (*)(void*, void*)>("eglSwapBuffers");
+    ++inside_egl_present;
     const unsigned ok = real(display, surface);
+    --inside_egl_present;
     presented();
     return ok;
 }
@@ -148,7 +163,9 @@ unsigned eglSwapBuffers(void* display, void* surface) {
 unsigned eglSwapBuffersWithDamageKHR(void* display, void* surface, const int* rects, int n) {
     static auto real =
         next<unsigned (*)(void*, void*, const int*, int)>("eglSwapBuffersWithDamageKHR");
+    ++inside_egl_present;
     const unsigned ok = real ? real(display, surface, rects, n) : 0;
+    --inside_egl_present;
     presented();
     return ok;
 }
@@ -156,7 +173,9 @@ unsigned eglSwapBuffersWithDamageKHR(void* display, void* surface, const int* re
 unsigned eglSwapBuffersWithDamageEXT(void* display, void* surface, const int* rects, int n) {
     static auto real =
         next<unsigned (*)(void*, void*, const int*, int)>("eglSwapBuffersWithDamageEXT");
+    ++inside_egl_present;
     const unsigned ok = real ? real(display, surface, rects, n) : 0;
+    --inside_egl_present;
     presented();
     return ok;
 }
@@ -176,4 +195,19 @@ void* eglGetProcAddress(const char* name) {
     static auto real = next<void* (*)(const char*)>("eglGetProcAddress");
     return hook_by_name(name, real(name));
 }
+#ifdef SURFACE_COMMITS
+wl_proxy* wl_proxy_marshal_flags(wl_proxy* proxy, std::uint32_t opcode,
+                                 const wl_interface* interface, std::uint32_t version,
+                                 std::uint32_t flags, ...) {
+    static auto real = next<surface_commits::MarshalArray>("wl_proxy_marshal_array_flags");
+    va_list ap;
+    va_start(ap, flags);
+    bool commit = false;
+    wl_proxy* made =
+        surface_commits::forward(real, proxy, opcode, interface, version, flags, ap, &commit);
+    va_end(ap);
+    if (commit) presented();
+    return made;
+}
+#endif
 }

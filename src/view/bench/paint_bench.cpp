@@ -1,7 +1,9 @@
 // Clear + paint + glFinish of one 800 x 600 frame of the view on llvmpipe: as the tessellator hands
 // it over (the panel as a solid rectangle, drawn by a scissored clear), and with that rectangle
 // turned into two shaded triangles, which is what the clear saves; and the same frame redrawn only
-// inside the spinner's square, as a frame that only turns the spinner is.
+// inside the spinner's square, as a frame that only turns the spinner is. A whole frame at
+// 3840 x 2160 is the case that the software rasteriser's threads pay off for: run it with
+// LP_NUM_THREADS unset and set to 0 to see what one thread costs there.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,11 +20,11 @@ using renderer::headless::HeadlessGl;
 constexpr std::uint32_t width = 800;
 constexpr std::uint32_t height = 600;
 
-toolkit::Meshes view_meshes() {
+toolkit::Meshes view_meshes(std::uint32_t w = width, std::uint32_t h = height) {
     toolkit::Context ctx;
     view::testing::FrameSetup setup;
-    setup.width_px = width;
-    setup.height_px = height;
+    setup.width_px = w;
+    setup.height_px = h;
     setup.time = 1.57;
     return view::testing::view_frame(ctx, setup);
 }
@@ -49,8 +51,9 @@ toolkit::Meshes without_solid_rects(toolkit::Meshes m) {
 }
 
 void paint_frames(benchmark::State& state, const toolkit::Meshes& meshes,
-                  const toolkit::PixelRect& only = toolkit::PixelRect::everything()) {
-    auto gl = HeadlessGl::create(renderer::headless::Api::desktop, width, height);
+                  const toolkit::PixelRect& only = toolkit::PixelRect::everything(),
+                  std::uint32_t w = width, std::uint32_t h = height) {
+    auto gl = HeadlessGl::create(renderer::headless::Api::desktop, w, h);
     if (!gl) {
         state.SkipWithError(gl.error().c_str());
         return;
@@ -63,8 +66,8 @@ void paint_frames(benchmark::State& state, const toolkit::Meshes& meshes,
     using Finish = void (*)();
     const auto finish = reinterpret_cast<Finish>(HeadlessGl::load("glFinish", nullptr));
     for (auto _ : state) {
-        (*painter)->clear(toolkit::default_clear_color(), width, height, only);
-        (*painter)->paint(meshes, width, height, only);
+        (*painter)->clear(toolkit::default_clear_color(), w, h, only);
+        (*painter)->paint(meshes, w, h, only);
         finish();
     }
     (*painter)->destroy();
@@ -79,10 +82,15 @@ void BM_ViewFrameShadedPanel(benchmark::State& state) {
 void BM_ViewFrameSpinnerSquareOnly(benchmark::State& state) {
     paint_frames(state, view_meshes(), {348, 248, 452, 352});
 }
+void BM_ViewFrame4K(benchmark::State& state) {
+    paint_frames(state, view_meshes(3840, 2160), toolkit::PixelRect::everything(), 3840, 2160);
+}
 
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewFrameSpinnerSquareOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewFrameShadedPanel)->Unit(benchmark::kMicrosecond);
+// Wall time: the rasteriser's threads work beside the one measured.
+BENCHMARK(BM_ViewFrame4K)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,10 +1,13 @@
 // Partial redraw and present, pixel for pixel: the real runner, painter and view draw a scripted
 // run (turning, a resize, zoom steps, a theme switch, a scale change, minimise and restore) into a
 // swap chain of software OpenGL buffers that reports their ages and presents only what it is told
-// changed; every presented picture must equal the one drawn and presented whole.
+// changed, and through the Wayland layer's own present (an off-screen picture copied in part into
+// buffers a compositor holds); every presented picture must equal the one drawn and presented
+// whole.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "runner/runner.hpp"
 #include "runner/testing/fake_window_layer.hpp"
 #include "view/my_app.hpp"
+#include "wayland/buffer_slots.hpp"
+#include "wayland/offscreen_target.hpp"
 
 namespace runner {
 namespace {
@@ -62,9 +67,18 @@ struct Surface {
     bool minimized = false;
 };
 
+// A window that shows what it presented, as the window system's screen holds it (RGBA, top-down).
+class ScreenWindow : public Window {
+  public:
+    virtual const std::vector<std::uint8_t>& screen() const = 0;
+    virtual int partial_presents() const = 0;
+    // Presents whose buffer held anything but what the screen then showed.
+    virtual int stale_buffers() const { return 0; }
+};
+
 // A window whose surface is a chain of `buffers` colour buffers, drawn in turn; new buffers hold
 // junk. With `partial` off it reports no buffer age and presents whole.
-class ChainWindow final : public Window {
+class ChainWindow final : public ScreenWindow {
   public:
     ChainWindow(renderer::headless::HeadlessGl& gl, const Fbo& fbo, Surface& surface, int buffers,
                 bool partial)
@@ -136,8 +150,8 @@ class ChainWindow final : public Window {
     void attach_access_bridge() override {}
     void update_access_tree(const toolkit::AccessTree*) override {}
 
-    const std::vector<std::uint8_t>& screen() const { return screen_; }
-    int partial_presents() const { return partial_presents_; }
+    const std::vector<std::uint8_t>& screen() const override { return screen_; }
+    int partial_presents() const override { return partial_presents_; }
 
   private:
     void allocate(PixelSize size) {
@@ -171,6 +185,123 @@ class ChainWindow final : public Window {
     int partial_presents_ = 0;
 };
 
+// The Wayland layer's present where EGL cannot name a changed part: frames drawn into an
+// off-screen picture, the part each buffer misses copied into it, and a compositor that holds each
+// buffer until `held` later ones were given (so up to three are in play) and updates its screen
+// only inside the damage it is told. A buffer must hold the whole picture whenever it is given,
+// as a compositor may read any of it.
+class OffscreenWindow final : public ScreenWindow {
+  public:
+    OffscreenWindow(renderer::headless::HeadlessGl& gl, Surface& surface, std::size_t held)
+        : gl_(gl),
+          surface_(surface),
+          held_(held),
+          target_(wayland::OffscreenTarget::create({&renderer::headless::HeadlessGl::load, &gl})),
+          size_(surface.size) {}
+
+    bool usable() const { return target_ != nullptr; }
+    WindowInfo info() const override {
+        WindowInfo i;
+        i.client_size = surface_.minimized ? PixelSize{} : surface_.size;
+        i.scale_factor = surface_.scale;
+        i.minimized = surface_.minimized;
+        i.system_theme = surface_.theme;
+        return i;
+    }
+    NativeHandles native_handles() const override { return {}; }
+    GlContext gl_context() const override { return {&renderer::headless::HeadlessGl::load, &gl_}; }
+    void show_and_activate() override {}
+    common::Result<void, std::string> make_current() override {
+        if (!target_->bind(size_)) return common::Unexpected{std::string("no framebuffer")};
+        slots_.picture_size(size_);
+        return {};
+    }
+    int buffer_age() override { return target_->age(); }
+    common::Result<void, Error> present() override {
+        return present_changed(toolkit::PixelRect::everything());
+    }
+    common::Result<void, Error> present_changed(const toolkit::PixelRect& changed) override {
+        target_->drawn();
+        slots_.picture_changed(changed);
+        const auto pick = slots_.pick();
+        if (!pick) return common::Unexpected{Error{ErrorKind::opengl, "every buffer is held"}};
+        if (pick->action != wayland::BufferSlots::Action::use) {
+            memory_[pick->slot].assign(std::size_t(size_.width) * size_.height * 4, 0x55);
+            sizes_[pick->slot] = size_;
+            slots_.created(pick->slot);
+        }
+        const wayland::BufferSlots::Fill fill = slots_.fill(pick->slot);
+        const wayland::PixelMemory to{memory_[pick->slot].data(), std::size_t(size_.width) * 4,
+                                      size_};
+        target_->copy(fill.copy, to);
+        show(pick->slot, fill.damage);
+        given_.push_back(pick->slot);
+        if (given_.size() > held_) {
+            slots_.released(given_.front());
+            given_.erase(given_.begin());
+        }
+        return {};
+    }
+    void resize_surface(PixelSize size) override { size_ = size; }
+    void request_paint() override {}
+    bool thread_has_active_window() const override { return true; }
+    IconSizes icon_sizes() const override { return {}; }
+    bool set_icon(IconKind, const IconImage&) override { return true; }
+    void attach_access_bridge() override {}
+    void update_access_tree(const toolkit::AccessTree*) override {}
+
+    const std::vector<std::uint8_t>& screen() const override { return screen_; }
+    int partial_presents() const override { return partial_presents_; }
+    int stale_buffers() const override { return stale_buffers_; }
+
+  private:
+    // The compositor takes the buffer: a new size shows it whole, else only the damage changes.
+    void show(std::size_t slot, const toolkit::PixelRect& damage) {
+        const PixelSize size = sizes_[slot];
+        const std::vector<std::uint8_t>& buffer = memory_[slot];
+        const bool resized = !(size == screen_size_);
+        if (resized) {
+            screen_size_ = size;
+            screen_.assign(std::size_t(size.width) * size.height * 4, 0x55);
+        }
+        const toolkit::PixelRect all{0, 0, static_cast<std::int32_t>(size.width),
+                                     static_cast<std::int32_t>(size.height)};
+        const toolkit::PixelRect r = resized ? all : damage.intersect(all);
+        if (!r.empty() && !(r == all)) ++partial_presents_;
+        for (std::int32_t y = r.y0; y < r.y1; ++y) {
+            for (std::int32_t x = r.x0; x < r.x1; ++x) {
+                const std::size_t p = (std::size_t(y) * size.width + x) * 4;
+                screen_[p] = buffer[p + 2];  // XRGB8888: blue in the low byte
+                screen_[p + 1] = buffer[p + 1];
+                screen_[p + 2] = buffer[p];
+                screen_[p + 3] = 0xFF;
+            }
+        }
+        // Everything the buffer holds is what the screen shows.
+        for (std::size_t p = 0; p < buffer.size(); p += 4) {
+            if (buffer[p] != screen_[p + 2] || buffer[p + 1] != screen_[p + 1] ||
+                buffer[p + 2] != screen_[p]) {
+                ++stale_buffers_;
+                break;
+            }
+        }
+    }
+
+    renderer::headless::HeadlessGl& gl_;
+    Surface& surface_;
+    std::size_t held_;
+    std::unique_ptr<wayland::OffscreenTarget> target_;
+    PixelSize size_;
+    wayland::BufferSlots slots_;
+    std::array<std::vector<std::uint8_t>, wayland::BufferSlots::most> memory_;
+    std::array<PixelSize, wayland::BufferSlots::most> sizes_{};
+    std::vector<std::size_t> given_;
+    PixelSize screen_size_;
+    std::vector<std::uint8_t> screen_;
+    int partial_presents_ = 0;
+    int stale_buffers_ = 0;
+};
+
 toolkit::KeyEvent ctrl(toolkit::Key key) {
     toolkit::KeyEvent k;
     k.key = key;
@@ -178,14 +309,20 @@ toolkit::KeyEvent ctrl(toolkit::Key key) {
     return k;
 }
 
+using MakeWindow = std::function<std::unique_ptr<ScreenWindow>(Surface&)>;
+
 // The script: each step changes something (or nothing) and draws the frames that follow.
-std::vector<std::vector<std::uint8_t>> play(renderer::headless::HeadlessGl& gl, const Fbo& fbo,
-                                            int buffers, bool partial, int* partial_presents) {
+struct Counts {
+    int partial_presents = 0;
+    int stale_buffers = 0;
+};
+
+std::vector<std::vector<std::uint8_t>> play(const MakeWindow& make, Counts* counts) {
     testing::FakeWindowLayer layer;
     Surface surface;
-    ChainWindow* window = nullptr;
+    ScreenWindow* window = nullptr;
     layer.make_window = [&] {
-        auto w = std::make_unique<ChainWindow>(gl, fbo, surface, buffers, partial);
+        auto w = make(surface);
         window = w.get();
         return std::unique_ptr<Window>(std::move(w));
     };
@@ -231,7 +368,7 @@ std::vector<std::vector<std::uint8_t>> play(renderer::headless::HeadlessGl& gl, 
     runner.key(ctrl(toolkit::Key::minus));
     frames(3);
 
-    if (partial_presents) *partial_presents = window->partial_presents();
+    if (counts) *counts = {window->partial_presents(), window->stale_buffers()};
     runner.loop_exiting();
     return pictures;
 }
@@ -242,11 +379,17 @@ TEST(PartialFrames, EveryPresentedPictureEqualsTheWholeFrame) {
     Fbo fbo;
     ASSERT_TRUE(fbo.load(**gl));
 
-    const auto whole = play(**gl, fbo, 2, false, nullptr);
+    const auto chain = [&](int buffers, bool partial) {
+        return [&gl, &fbo, buffers, partial](Surface& surface) {
+            return std::unique_ptr<ScreenWindow>(
+                std::make_unique<ChainWindow>(**gl, fbo, surface, buffers, partial));
+        };
+    };
+    const auto whole = play(chain(2, false), nullptr);
     for (const int buffers : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(buffers) + " buffers");
-        int partial_presents = 0;
-        const auto partial = play(**gl, fbo, buffers, true, &partial_presents);
+        Counts counts;
+        const auto partial = play(chain(buffers, true), &counts);
         ASSERT_EQ(partial.size(), whole.size());
         for (std::size_t i = 0; i < whole.size(); ++i) {
             ASSERT_EQ(partial[i].size(), whole[i].size()) << "frame " << i;
@@ -257,8 +400,38 @@ TEST(PartialFrames, EveryPresentedPictureEqualsTheWholeFrame) {
         }
         // Most frames only turn the spinner: with one buffer they are copied in part.
         if (buffers == 1) {
-            EXPECT_GE(partial_presents, 20);
+            EXPECT_GE(counts.partial_presents, 20);
         }
+    }
+
+    // The Wayland layer's own buffers, the compositor holding one or two of them at a time. Its
+    // buffers carry no alpha.
+    auto opaque = whole;
+    for (auto& picture : opaque)
+        for (std::size_t p = 3; p < picture.size(); p += 4)
+            picture[p] = 0xFF;
+    for (const std::size_t held : {1u, 2u}) {
+        SCOPED_TRACE("compositor holds " + std::to_string(held));
+        bool usable = true;
+        Counts counts;
+        const auto shown = play(
+            [&](Surface& surface) {
+                auto w = std::make_unique<OffscreenWindow>(**gl, surface, held);
+                usable = w->usable();
+                return std::unique_ptr<ScreenWindow>(std::move(w));
+            },
+            &counts);
+        ASSERT_TRUE(usable);
+        ASSERT_EQ(shown.size(), opaque.size());
+        for (std::size_t i = 0; i < opaque.size(); ++i) {
+            ASSERT_EQ(shown[i].size(), opaque[i].size()) << "frame " << i;
+            std::size_t differing = 0;
+            for (std::size_t p = 0; p < opaque[i].size(); ++p)
+                differing += shown[i][p] != opaque[i][p];
+            EXPECT_EQ(differing, 0u) << "frame " << i;
+        }
+        EXPECT_GE(counts.partial_presents, 20);
+        EXPECT_EQ(counts.stale_buffers, 0);
     }
 }
 

@@ -1,0 +1,137 @@
+#!/bin/bash
+# KDE's compositor, KWin (virtual backend, OpenGL on llvmpipe), which says the fractional scale
+# before its first configure. At output scales 1, 1.25, 1.5 and 2, from the program's protocol
+# log: every buffer is 800x600 pixels, with buffer scale 1, shown through the viewport at the
+# nearest whole logical size; KWin frames the window with its own title bar (server-side
+# decorations, read through KWin's scripting); frames keep coming; a screen reader's extents
+# follow the rule of integer scales; KWin's close ends the program with status 0. At 1.5 also a
+# screenshot through KWin's own interface (the portal's light theme, 1.5 pixels a point) and a
+# resize by KWin. Runs inside a private session bus, which KWin shares.
+. "$(dirname "$0")/lib.sh"
+. "$here/compositor_log.sh"
+# The compositor's settings and caches stay in the scratch folder.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
+
+kwin_dir="$work/kwin"
+mkdir -p "$kwin_dir/bin"
+# Workaround(Debian): the packaged kwin_wayland carries a file capability (cap_sys_resource) that
+# a container without it may not exec; a copy has none. KWin's Qt platform plugin loads only into
+# a program of that name.
+cp "$(command -v kwin_wayland)" "$kwin_dir/bin/kwin_wayland"
+kwin_pid=
+portal_pid=
+stop_kwin() {
+    [ -n "$kwin_pid" ] && kill "$kwin_pid" 2>/dev/null && wait "$kwin_pid" 2>/dev/null
+    kwin_pid=
+}
+trap 'cleanup_app; stop_kwin; [ -n "$portal_pid" ] && kill "$portal_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+start_kwin() {  # start_kwin SCALE
+    rm -rf "$kwin_dir/run"
+    mkdir -m 0700 "$kwin_dir/run"
+    kwin_log="$kwin_dir/kwin-$1.log"
+    XDG_RUNTIME_DIR="$kwin_dir/run" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+        "$kwin_dir/bin/kwin_wayland" --virtual --width 1280 --height 1024 --scale "$1" \
+        --socket velomire-kwin --no-lockscreen >"$kwin_log" 2>&1 &
+    kwin_pid=$!
+    for _ in $(seq 100); do [ -S "$kwin_dir/run/velomire-kwin" ] && return 0; sleep 0.1; done
+    fail "KWin did not start at scale $1"
+    cat "$kwin_log" >&2
+    return 1
+}
+
+# Runs JavaScript in KWin (its scripting, over the bus) and prints what the script print()s. Each
+# script is loaded under a name of its own (called in subshells, so no counter would do).
+kwin_script() {
+    local js before
+    js=$(mktemp "$kwin_dir/script.XXXXXX")
+    echo "$1" >"$js"
+    before=$(wc -l <"$kwin_log")
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.loadScript string:"$js" string:"${js##*/}" >/dev/null
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+        org.kde.kwin.Scripting.start >/dev/null
+    sleep 0.2
+    tail -n "+$((before + 1))" "$kwin_log" | sed -n 's/^js: //p'
+}
+# The program's window as KWin has it: "frame=WxH content=WxH" (logical pixels).
+window_geometry() {
+    kwin_script "workspace.clientList().forEach(function (c) {
+        if (c.pid == $app_pid) print('frame=' + c.frameGeometry.width + 'x' +
+            c.frameGeometry.height + ' content=' + c.bufferGeometry.width + 'x' +
+            c.bufferGeometry.height);
+    });"
+}
+on_window() {  # on_window JS: runs JS with `c` the program's window
+    kwin_script "workspace.clientList().forEach(function (c) { if (c.pid == $app_pid) { $1 } });" \
+        >/dev/null
+}
+
+"$here/../x11/stand_in_portal.py" 2 >"$work/portal.out" 2>&1 &
+portal_pid=$!
+for _ in $(seq 100); do grep -q READY "$work/portal.out" && break; sleep 0.05; done
+
+for scale in 1 1.25 1.5 2; do
+    start_kwin "$scale" || continue
+    want=$(/usr/bin/python3 -c "
+import math
+r = lambda v: math.floor(v + 0.5)
+print('%dx%d' % (r(800 / $scale), r(600 / $scale)))")
+    env XDG_RUNTIME_DIR="$kwin_dir/run" WAYLAND_DISPLAY=velomire-kwin WAYLAND_DEBUG=1 \
+        "$VELOMIRE" 2>"$work/stderr" &
+    app_pid=$!
+    if ! wait_for_log 'wl_surface@[0-9]+\.attach\(wl_buffer' 20; then
+        fail "$scale: no buffer was attached"
+        cleanup_app
+        stop_kwin
+        continue
+    fi
+    first=$(commits)
+    sleep 1
+    # The last scale KWin said before its first configure (it may say 1 first).
+    said=$(sed '/xdg_toplevel@[0-9]*\.configure/q' "$work/stderr" | grep -oE 'preferred_scale\([0-9]+\)' | tail -1)
+    check "$scale: KWin said the scale before its first configure ($said)" \
+        [ "$said" = "preferred_scale($(/usr/bin/python3 -c "print(round($scale * 120))"))" ]
+    check "$scale: every buffer 800x600 ($(buffer_sizes))" [ "$(buffer_sizes)" = "800x600 " ]
+    check "$scale: buffer scale 1 throughout" \
+        [ -z "$(grep 'set_buffer_scale(' "$work/stderr" | grep -v 'set_buffer_scale(1)')" ]
+    check "$scale: shown at $want logical pixels ($(destinations | sort -u | tr '\n' ' '))" \
+        [ "$(destinations | sort -u)" = "$want" ]
+    g=$(window_geometry)
+    frame_h=$(echo "$g" | sed -n 's/frame=[0-9]*x\([0-9]*\) .*/\1/p')
+    check "$scale: KWin's title bar above the $want content ($g)" \
+        [ "$(echo "$g" | sed -n 's/.*content=//p')" = "$want" -a "${frame_h:-0}" -gt "${want#*x}" ]
+    check "$scale: frames keep coming ($(($(commits) - first)) in a second)" \
+        [ "$(($(commits) - first))" -ge 3 ]
+    if /usr/bin/python3 "$here/a11y_check.py" 800 600 "$scale"; then
+        pass "$scale: accessibility"
+    else
+        fail "$scale: accessibility"
+    fi
+
+    if [ "$scale" = 1.5 ]; then
+        shot=$("$here/kwin_shot.py" "$work/shot.ppm")
+        s=$("$screen" summary "file:$work/shot.ppm")
+        echo "screenshot $shot: $s"
+        check "1.5: the window's pixels are 800x600 at scale 1.5 ($shot)" \
+            [ "$shot" = "800x600 scale=1.5" ]
+        check "1.5: light from the portal: panel 248,248,248, arc 0,0,0" \
+            [ "$(echo "$s" | field panel) $(echo "$s" | field arc)" = "248,248,248 0,0,0" ]
+        # KWin places a window at whole logical pixels, which at 1.5 may be half a device pixel,
+        # and then blends the window's pixels by up to one: the arc reaches about a pixel
+        # farther than the program drew it.
+        r=$(echo "$s" | field radius)
+        check "1.5: 1.5 pixels a point (the arc reaches $r px, want 74.75)" near "$r" 74.75 2
+        # A resize by the compositor: the new logical size, drawn 1:1 at once.
+        on_window "var f = c.frameGeometry; c.frameGeometry = {x: f.x, y: f.y, width: 400,
+            height: 300 + f.height - c.bufferGeometry.height};"
+        wait_for_log 'set_destination\(400, 300\)' 10
+        check "1.5: resized by KWin to 400x300 logical, 600x450 pixels ($(buffer_sizes))" \
+            [ "$(destinations | tail -1) $(buffer_sizes)" = "400x300 600x450 800x600 " ]
+    fi
+
+    on_window "c.closeWindow();"
+    expect_clean_exit_with_log "$scale"
+    stop_kwin
+done
+finish

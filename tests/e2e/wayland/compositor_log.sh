@@ -20,8 +20,18 @@ buffer_sizes() {
 destinations() {
     sed -n 's/.*wp_viewport@[0-9]*\.set_destination(\([-0-9]*\), \([-0-9]*\)).*/\1x\2/p' "$work/stderr"
 }
-# How many frames the program has committed so far.
-commits() { grep -c 'wl_surface@[0-9]*\.commit()' "$work/stderr"; }
+# Frames a second that the window's own surface (the one asking for frame callbacks) committed
+# in the last $1 seconds of the log.
+frame_rate() {
+    local surface
+    surface=$(grep -m1 -oE 'wl_surface@[0-9]+\.frame\(' "$work/stderr" | sed 's/\.frame(//')
+    grep -E "$surface\.commit\(\)" "$work/stderr" | sed 's/^\[ *\([0-9.]*\)\].*/\1/' |
+        /usr/bin/python3 -c "
+import sys
+t = [float(l) for l in sys.stdin]
+t = [x for x in t if x >= t[-1] - $1 * 1000] if t else t
+print(round((len(t) - 1) / ((t[-1] - t[0]) / 1000), 1) if len(t) > 2 else 0)"
+}
 # What the program wrote to stderr besides the protocol log.
 other_stderr() { grep -v '^\[ *[0-9]*\.[0-9]*\]' "$work/stderr"; }
 

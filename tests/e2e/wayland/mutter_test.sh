@@ -46,15 +46,8 @@ import re, sys
 w, h = map(int, re.findall(r'\((\d+), (\d+)', '$configure')[0])
 sys.exit(0 if w == 800 and 600 < h < 700 else 1)"
 
-# Frames of the window's own surface (the one asking for frame callbacks) over the last two
-# seconds: paced by mutter's 60 Hz frame callbacks, and coming.
-surface=$(grep -m1 -oE 'wl_surface@[0-9]+\.frame\(' "$work/stderr" | sed 's/\.frame(//')
-rate=$(grep -E "$surface\.commit\(\)" "$work/stderr" | sed 's/^\[ *\([0-9.]*\)\].*/\1/' |
-    /usr/bin/python3 -c "
-import sys
-t = [float(l) for l in sys.stdin]
-t = [x for x in t if x >= t[-1] - 2000]
-print(round((len(t) - 1) / ((t[-1] - t[0]) / 1000), 1) if len(t) > 1 else 0)")
+# Paced by mutter's 60 Hz frame callbacks, and coming.
+rate=$(frame_rate 2)
 check "frames paced to 60 Hz ($rate a second)" near "$rate" 0 62
 check "frames keep coming ($rate a second)" near "$rate" 40 30
 

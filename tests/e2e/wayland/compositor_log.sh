@@ -20,12 +20,14 @@ buffer_sizes() {
 destinations() {
     sed -n 's/.*wp_viewport@[0-9]*\.set_destination(\([-0-9]*\), \([-0-9]*\)).*/\1x\2/p' "$work/stderr"
 }
+# The window's own surface (the one asking for frame callbacks): "wl_surface@N".
+window_surface() { grep -m1 -oE 'wl_surface@[0-9]+\.frame\(' "$work/stderr" | sed 's/\.frame(//'; }
+# How many frames the window's surface has committed so far.
+window_commits() { grep -cE "$(window_surface)\.commit\(\)" "$work/stderr"; }
 # Frames a second that the window's own surface (the one asking for frame callbacks) committed
 # in the last $1 seconds of the log.
 frame_rate() {
-    local surface
-    surface=$(grep -m1 -oE 'wl_surface@[0-9]+\.frame\(' "$work/stderr" | sed 's/\.frame(//')
-    grep -E "$surface\.commit\(\)" "$work/stderr" | sed 's/^\[ *\([0-9.]*\)\].*/\1/' |
+    grep -E "$(window_surface)\.commit\(\)" "$work/stderr" | sed 's/^\[ *\([0-9.]*\)\].*/\1/' |
         /usr/bin/python3 -c "
 import sys
 t = [float(l) for l in sys.stdin]

@@ -25,7 +25,7 @@ run_through() {
     env XDG_RUNTIME_DIR="$kwin_dir/run" WAYLAND_DISPLAY=velomire-proxy WAYLAND_DEBUG=1 \
         "$VELOMIRE" 2>"$work/stderr" &
     app_pid=$!
-    wait_for_log 'wl_surface@[0-9]+\.attach\(wl_buffer' 30 || fail "$1: no buffer was attached"
+    wait_for_log 'set_destination\(' 30 || fail "$1: no frame was presented"
     sleep 1
 }
 close_through() {

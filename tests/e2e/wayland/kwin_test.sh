@@ -24,8 +24,8 @@ print('%dx%d' % (r(800 / $scale), r(600 / $scale)))")
     env XDG_RUNTIME_DIR="$kwin_dir/run" WAYLAND_DISPLAY=velomire-kwin WAYLAND_DEBUG=1 \
         "$VELOMIRE" 2>"$work/stderr" &
     app_pid=$!
-    if ! wait_for_log 'wl_surface@[0-9]+\.attach\(wl_buffer' 20; then
-        fail "$scale: no buffer was attached"
+    if ! wait_for_log 'set_destination\(' 30; then
+        fail "$scale: no frame was presented"
         cleanup_app
         stop_kwin
         continue

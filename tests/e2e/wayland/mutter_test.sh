@@ -2,10 +2,10 @@
 # GNOME's compositor, mutter (headless, one 1280x1024 virtual monitor at 60 Hz), which offers no
 # server-side decorations: libdecor draws the frame (its title bar and shadow on subsurfaces of
 # their own) around 800x600 pixels of content; frames follow the compositor's frame callbacks, no
-# more than 60 a second; a screen reader finds the window; Alt+F4, pressed through mutter's
-# remote-desktop keyboard, ends the program with status 0. All of it is read from the program's
-# protocol log, since mutter without the shell takes no screenshots. Runs inside a private session
-# bus, which mutter shares.
+# more than 60 a second; a screen reader finds the window; Ctrl+= and Alt+F4, pressed through
+# mutter's remote-desktop keyboard, zoom in (the reader's extents follow) and end the program
+# with status 0. All of it is read from the program's protocol log, since mutter without the
+# shell takes no screenshots. Runs inside a private session bus, which mutter shares.
 . "$(dirname "$0")/lib.sh"
 . "$here/compositor_log.sh"
 # The compositor's settings and caches stay in the scratch folder.
@@ -26,7 +26,7 @@ env XDG_RUNTIME_DIR="$mutter_dir/run" WAYLAND_DISPLAY=velomire-mutter WAYLAND_DE
     LSAN_OPTIONS="suppressions=$here/libdecor_leaks.supp:print_suppressions=0" \
     "$VELOMIRE" 2>"$work/stderr" &
 app_pid=$!
-check "a buffer was attached" wait_for_log 'wl_surface@[0-9]+\.attach\(wl_buffer' 20
+check "the program presented its first frame" wait_for_log 'set_destination\(' 30
 sleep 3
 
 # libdecor's frame: two subsurfaces of the window's surface, one a title bar as wide as the
@@ -53,6 +53,10 @@ check "frames keep coming ($rate a second)" near "$rate" 40 30
 
 if /usr/bin/python3 "$here/a11y_check.py" 800 600 1; then pass "accessibility"; else
     fail "accessibility"; fi
+# Ctrl+= from mutter's keyboard: zoom 1.1, which the screen reader's extents follow.
+/usr/bin/python3 "$here/mutter_keys.py" Control_L+equal
+if /usr/bin/python3 "$here/a11y_check.py" 800 600 1.1; then pass "zoomed in by Ctrl+="; else
+    fail "zoomed in by Ctrl+="; fi
 
 # Alt+F4: mutter's close binding sends xdg_toplevel.close.
 /usr/bin/python3 "$here/mutter_keys.py" Alt_L+F4

@@ -37,12 +37,13 @@ print(round((len(t) - 1) / ((t[-1] - t[0]) / 1000), 1) if len(t) > 2 else 0)"
 # What the program wrote to stderr besides the protocol log.
 other_stderr() { grep -v '^\[ *[0-9]*\.[0-9]*\]' "$work/stderr"; }
 
-# After a close request: the program ends (within 10 s) with status 0 and nothing on stderr but
+# After a close request: the program ends (within 20 s: a sanitizer's exit checks are slow on a
+# busy machine) with status 0 and nothing on stderr but
 # the protocol log.
 expect_clean_exit_with_log() {
     local status=0
-    if ! timeout 10 tail --pid="$app_pid" -f /dev/null; then
-        fail "$1: the program did not end within 10 s of the close"
+    if ! timeout 20 tail --pid="$app_pid" -f /dev/null; then
+        fail "$1: the program did not end within 20 s of the close"
         cleanup_app
         return 0
     fi

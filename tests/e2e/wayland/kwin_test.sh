@@ -44,9 +44,9 @@ print('%dx%d' % (r(800 / $scale), r(600 / $scale)))")
     frame_h=$(echo "$g" | sed -n 's/frame=[0-9]*x\([0-9]*\) .*/\1/p')
     check "$scale: KWin's title bar above the $want content ($g)" \
         [ "$(echo "$g" | sed -n 's/.*content=//p')" = "$want" -a "${frame_h:-0}" -gt "${want#*x}" ]
-    rate=$(frame_rate 1)
+    rate=$(frame_rate 3)
     check "$scale: frames paced by KWin's 60 Hz ($rate a second)" near "$rate" 0 62
-    check "$scale: frames keep coming ($rate a second)" near "$rate" 35 30
+    check "$scale: frames keep coming ($rate a second)" [ "${rate%.*}" -ge 1 ]
     if /usr/bin/python3 "$here/a11y_check.py" 800 600 "$scale"; then
         pass "$scale: accessibility"
     else

@@ -25,6 +25,12 @@ session = call("/org/gnome/Mutter/RemoteDesktop", "org.gnome.Mutter.RemoteDeskto
                "CreateSession").unpack()[0]
 SESSION = "org.gnome.Mutter.RemoteDesktop.Session"
 call(session, SESSION, "Start")
+# mutter makes the session's keyboard device at its first key, and the seat's keyboard comes with
+# it: a Shift alone first, then time for the client to get its wl_keyboard, or the first presses
+# would reach nobody.
+for state in (True, False):
+    call(session, SESSION, "NotifyKeyboardKeysym", GLib.Variant("(ub)", (KEYSYMS["Shift_L"], state)))
+time.sleep(1.0)
 for chord in sys.argv[1:]:
     keys = [KEYSYMS[k] for k in chord.split("+")]
     for k in keys:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runner/scale_rounding.hpp"
+
 namespace runner::limits {
 
 std::optional<double> scale_factor(double value) {
@@ -38,9 +40,8 @@ std::chrono::nanoseconds refresh_period(double hz) {
 namespace {
 
 std::uint32_t rescaled_side(std::uint32_t side, double old_scale, double new_scale) {
-    const double scaled = std::round(static_cast<double>(side) / old_scale * new_scale);
-    // Both scales are positive and finite here, so `scaled` is a number, though perhaps huge.
-    return static_cast<std::uint32_t>(std::clamp(scaled, 1.0, double{max_window_side}));
+    // Both scales are positive and finite here, so this is a number, though perhaps huge.
+    return whole_side(static_cast<double>(side) / old_scale * new_scale);
 }
 
 }  // namespace

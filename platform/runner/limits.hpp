@@ -24,9 +24,10 @@ inline constexpr std::uint32_t max_window_side = 32767;
 PixelSize client_size(std::int64_t width, std::int64_t height);
 
 // The client size after the scale factor changed from `old_scale` to `new_scale`: each side keeps
-// its length in device-independent units, rounded to the nearest pixel (halves away from zero)
-// and kept within 1 .. max_window_side, so that a window never vanishes or outgrows the window
-// system. `keep_pixels` (maximised, full screen) or an unusable scale leaves the size as it is.
+// its length in device-independent units, rounded by the one rule (runner/scale_rounding.hpp:
+// nearest pixel, halves away from zero, within 1 .. max_window_side), so that a window never
+// vanishes or outgrows the window system. `keep_pixels` (maximised, full screen) or an unusable
+// scale leaves the size as it is.
 PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
                                   bool keep_pixels);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 
 namespace wayland {
 
@@ -20,18 +21,8 @@ std::optional<double> fractional_scale(std::uint32_t in_120ths) {
     return runner::limits::scale_factor(static_cast<double>(in_120ths) / 120.0);
 }
 
-namespace {
-
-std::uint32_t scaled_side(std::uint32_t logical, const SurfaceScale& scale) {
-    const double side = std::round(static_cast<double>(logical) * scale.factor());
-    return static_cast<std::uint32_t>(
-        std::clamp(side, 1.0, static_cast<double>(runner::limits::max_window_side)));
-}
-
-}  // namespace
-
 runner::PixelSize physical_size(runner::PixelSize logical, const SurfaceScale& scale) {
-    return {scaled_side(logical.width, scale), scaled_side(logical.height, scale)};
+    return runner::pixel_size(logical, scale.factor());
 }
 
 std::uint32_t max_logical_side(const SurfaceScale& scale) {

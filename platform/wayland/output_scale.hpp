@@ -28,8 +28,9 @@ struct SurfaceScale {
     friend bool operator==(const SurfaceScale&, const SurfaceScale&) = default;
 };
 
-// The buffer for a logical size: each side times the scale, rounded half away from zero (the
-// fractional-scale protocol's rule; exact for integer scales), within 1 .. max_window_side.
+// The buffer for a logical size: each side times the scale, by the shared rounding rule
+// (runner/scale_rounding.hpp: halves away from zero, as the fractional-scale protocol asks;
+// exact for integer scales), within 1 .. max_window_side.
 runner::PixelSize physical_size(runner::PixelSize logical, const SurfaceScale& scale);
 
 // The largest logical side whose buffer still fits within max_window_side at this scale.

@@ -3,11 +3,9 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "runner/limits.hpp"
-#include "wayland/configure_size.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
 #include "wayland/protocols/xdg-decoration-unstable-v1-client-protocol.h"
@@ -81,18 +79,15 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
             layer.fractional_scale_manager(), w.surface_);
         wp_fractional_scale_v1_add_listener(w.fractional_, &fractional_listener, &w);
     }
-    // The scale before the surface is on any output: the largest of all outputs, which is the
-    // one scale there is on a desktop of one monitor.
+    // The scale guessed until the compositor says one: the largest of all outputs, which is the
+    // one scale there is on a desktop of one monitor. Whatever it says before the first frame
+    // (KWin: the fractional scale, before the first configure) replaces the guess, and the first
+    // buffer is the settings' size in pixels at that scale.
     std::vector<std::int32_t> scales;
     for (const auto& output : layer.outputs())
         scales.push_back(output->scale);
-    w.scale_.buffer_scale = buffer_scale(scales);
-    const runner::PixelSize physical = attributes.inner_size;
-    const auto logical_side = [&w](std::uint32_t pixels) {
-        return static_cast<std::uint32_t>(std::max(1.0, std::round(pixels / w.scale_.factor())));
-    };
-    w.logical_ = {logical_side(physical.width), logical_side(physical.height)};
-    w.limits_ = toplevel_limits(attributes, w.logical_, w.scale_);
+    w.sizing_ = SurfaceSizing(attributes.inner_size, buffer_scale(scales), w.viewport_ != nullptr);
+    w.limits_ = toplevel_limits(attributes, w.sizing_.logical(), w.sizing_.scale());
     // Client-side decorations where the compositor draws none; else our own toplevel.
     if (!layer.decoration_manager() && attributes.decorations) {
         const DecorFrame::Start start{attributes.title, attributes.app_id, w.limits_,
@@ -106,7 +101,7 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     wl_surface_commit(w.surface_);
     if (!layer.dispatch_until([&w] { return w.configured_; }, configure_patience))
         return no_window("the compositor did not configure the window");
-    w.physical_ = physical_size(w.logical_, w.scale_);
+    w.physical_ = w.sizing_.physical();
 
     auto gl =
         EglSurface::create(layer.display(), w.surface_, layer.shm(), w.physical_, attributes.gl);
@@ -142,7 +137,7 @@ void WaylandWindow::make_toplevel(const runner::WindowAttributes& attributes) {
 }
 
 void WaylandWindow::send_limits() {
-    const ToplevelLimits limits = toplevel_limits(attributes_, logical_, scale_);
+    const ToplevelLimits limits = toplevel_limits(attributes_, sizing_.logical(), sizing_.scale());
     if (limits == limits_) return;
     limits_ = limits;
     if (decor_) {
@@ -173,7 +168,7 @@ WaylandWindow::~WaylandWindow() {
 runner::WindowInfo WaylandWindow::info() const {
     runner::WindowInfo info;
     info.client_size = physical_;
-    info.scale_factor = scale_.factor();
+    info.scale_factor = sizing_.scale().factor();
     info.maximized = maximized_;
     info.focused = focused_;
     info.system_theme = layer_.system_theme();
@@ -208,6 +203,8 @@ int WaylandWindow::buffer_age() {
 
 common::Result<void, runner::Error> WaylandWindow::present_changed(
     const toolkit::PixelRect& changed) {
+    // From the first frame on, a change of scale keeps the window's logical size.
+    sizing_.presented();
     // A window the settings keep hidden never gets a buffer, which is what would map it; its
     // frames are drawn all the same, as on the other layers.
     if (!shown_) return {};
@@ -216,13 +213,15 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
     if (frame_) wl_callback_destroy(frame_);
     frame_ = wl_surface_frame(surface_);
     wl_callback_add_listener(frame_, &frame_listener, this);
-    // The scale goes with the buffer of that size in the same commit.
-    if (scale_.fractional && viewport_) {
+    // The scale goes with the buffer of that size in the same commit: a fractional one as buffer
+    // scale 1 shown at the logical size, so the compositor never scales the pixels.
+    const SurfaceScale& scale = sizing_.scale();
+    if (scale.fractional && viewport_) {
         wl_surface_set_buffer_scale(surface_, 1);
-        wp_viewport_set_destination(viewport_, static_cast<std::int32_t>(logical_.width),
-                                    static_cast<std::int32_t>(logical_.height));
+        wp_viewport_set_destination(viewport_, static_cast<std::int32_t>(sizing_.logical().width),
+                                    static_cast<std::int32_t>(sizing_.logical().height));
     } else {
-        wl_surface_set_buffer_scale(surface_, scale_.buffer_scale);
+        wl_surface_set_buffer_scale(surface_, scale.buffer_scale);
         if (viewport_) wp_viewport_set_destination(viewport_, -1, -1);
     }
     auto swapped = gl_->swap_buffers(changed);
@@ -286,35 +285,24 @@ runner::EventHandler* WaylandWindow::event_handler() const {
 }
 
 void WaylandWindow::outputs_changed() {
-    rescale();
+    outputs_rescaled();
 }
 
 void WaylandWindow::output_gone(wl_output* output) {
     std::erase(entered_, output);
-    rescale();
+    outputs_rescaled();
 }
 
-void WaylandWindow::rescale() {
-    SurfaceScale scale;
+void WaylandWindow::outputs_rescaled() {
     std::vector<std::int32_t> scales;
     for (wl_output* entered : entered_)
         if (const Output* output = layer_.output(entered)) scales.push_back(output->scale);
-    // The compositor's own preference where it says one; else, until the surface is on an
-    // output, the scale guessed at set-up stays.
-    if (preferred_buffer_scale_) {
-        const std::int32_t preferred[] = {preferred_buffer_scale_};
-        scale.buffer_scale = buffer_scale(preferred);
-    } else {
-        scale.buffer_scale = entered_.empty() ? scale_.buffer_scale : buffer_scale(scales);
-    }
-    if (viewport_) scale.fractional = fractional_scale(preferred_120ths_);
-    if (scale == scale_) return;
-    scale_ = scale;
-    // The logical size stays; the pixels change, and the pixels per point with them.
-    logical_ = size_after_configure(static_cast<std::int32_t>(logical_.width),
-                                    static_cast<std::int32_t>(logical_.height), logical_, scale_);
+    if (sizing_.entered_outputs(scales)) scale_changed();
+}
+
+void WaylandWindow::scale_changed() {
     send_limits();
-    const runner::PixelSize physical = physical_size(logical_, scale_);
+    const runner::PixelSize physical = sizing_.physical();
     runner::EventHandler* handler = layer_.handler();
     if (!handler) {
         physical_ = physical;
@@ -328,8 +316,7 @@ void WaylandWindow::rescale() {
 }
 
 void WaylandWindow::preferred_buffer_scale(std::int32_t scale) {
-    preferred_buffer_scale_ = scale;
-    rescale();
+    if (sizing_.preferred_buffer_scale(scale)) scale_changed();
 }
 
 void WaylandWindow::on_enter(void* data, wl_surface*, wl_output* output) {
@@ -337,19 +324,18 @@ void WaylandWindow::on_enter(void* data, wl_surface*, wl_output* output) {
     if (!w.layer_.output(output)) return;
     if (std::find(w.entered_.begin(), w.entered_.end(), output) == w.entered_.end())
         w.entered_.push_back(output);
-    w.rescale();
+    w.outputs_rescaled();
 }
 
 void WaylandWindow::on_leave(void* data, wl_surface*, wl_output* output) {
     WaylandWindow& w = window_of(data);
     std::erase(w.entered_, output);
-    w.rescale();
+    w.outputs_rescaled();
 }
 
 void WaylandWindow::on_preferred_scale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
     WaylandWindow& w = window_of(data);
-    w.preferred_120ths_ = scale;
-    w.rescale();
+    if (w.sizing_.preferred_fractional(scale)) w.scale_changed();
 }
 
 void WaylandWindow::on_toplevel_configure(void* data, xdg_toplevel*, std::int32_t width,
@@ -387,16 +373,16 @@ void WaylandWindow::apply_configure(std::uint32_t) {
     configured_ = true;
     maximized_ = pending_maximized_;
     fullscreen_ = pending_fullscreen_;
-    logical_ = size_after_configure(pending_width_, pending_height_, logical_, scale_);
     // A maximised or full-screen size is the compositor's to give; any other the limits hold.
-    if (!maximized_ && !fullscreen_) logical_ = within_limits(logical_, limits_);
+    const bool held = !maximized_ && !fullscreen_;
+    sizing_.configured(pending_width_, pending_height_, held ? &limits_ : nullptr);
     runner::EventHandler* handler = layer_.handler();
     if (!gl_ || !handler) return;  // still being set up: the size is taken before the surface
     if (pending_activated_ != focused_) {
         focused_ = pending_activated_;
         handler->focus_changed(focused_);
     }
-    const runner::PixelSize physical = physical_size(logical_, scale_);
+    const runner::PixelSize physical = sizing_.physical();
     if (physical != physical_) {
         physical_ = physical;
         handler->resized(physical_);  // draws the new size at once, acknowledging it
@@ -423,7 +409,8 @@ std::pair<std::int32_t, std::int32_t> WaylandWindow::configured(const DecorFrame
     pending_fullscreen_ = c.fullscreen;
     pending_activated_ = c.activated;
     apply_configure(0);
-    return {static_cast<std::int32_t>(logical_.width), static_cast<std::int32_t>(logical_.height)};
+    const runner::PixelSize logical = sizing_.logical();
+    return {static_cast<std::int32_t>(logical.width), static_cast<std::int32_t>(logical.height)};
 }
 
 void WaylandWindow::commit_requested() {

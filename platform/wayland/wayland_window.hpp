@@ -13,6 +13,7 @@
 #include "wayland/decor_frame.hpp"
 #include "wayland/egl_surface.hpp"
 #include "wayland/output_scale.hpp"
+#include "wayland/surface_sizing.hpp"
 #include "wayland/toplevel_limits.hpp"
 
 struct wl_surface;
@@ -69,11 +70,11 @@ class WaylandWindow final : public runner::Window,
 
     wl_surface* surface() const { return surface_; }
     // The integer scale the pointer's cursor is drawn at over the window.
-    int cursor_scale() const { return scale_.buffer_scale; }
+    int cursor_scale() const { return sizing_.scale().buffer_scale; }
     // Whether the compositor has yet to ask for the next frame (its frame callback is pending).
     bool waiting_for_frame() const { return frame_ != nullptr; }
-    // The scale or the outputs under the surface changed: takes the new scale, keeping the logical
-    // size; the layer then tells the runner.
+    // The scale or the outputs under the surface changed: takes the new scale; the layer then
+    // tells the runner.
     void outputs_changed();
     void output_gone(wl_output* output);
     // wl_surface.preferred_buffer_scale (wl_surface 6, where libwayland has it).
@@ -97,7 +98,10 @@ class WaylandWindow final : public runner::Window,
     std::pair<std::int32_t, std::int32_t> configured(const DecorFrame::Configure& c) override;
     void close_requested() override;
     void commit_requested() override;
-    void rescale();
+    // The scales of the outputs the surface is on, to the sizing.
+    void outputs_rescaled();
+    // The sizing took a new scale: the limits follow, and the runner draws the new pixels.
+    void scale_changed();
     // The size limits at the current scale, to the toplevel or the frame, when they changed.
     void send_limits();
     // xdg_surface.configure: the toplevel's size and states that came before it now apply.
@@ -119,11 +123,8 @@ class WaylandWindow final : public runner::Window,
     wl_callback* frame_ = nullptr;
 
     std::vector<wl_output*> entered_;
-    std::uint32_t preferred_120ths_ = 0;       // 0: no fractional scale sent
-    std::int32_t preferred_buffer_scale_ = 0;  // 0: none sent
-    SurfaceScale scale_;
-    runner::PixelSize logical_{800, 600};
-    runner::PixelSize physical_{800, 600};
+    SurfaceSizing sizing_{{800, 600}, 1, false};
+    runner::PixelSize physical_{800, 600};  // as the runner has it
     // The toplevel's latest configure, applied at the xdg_surface.configure that follows it.
     std::int32_t pending_width_ = 0, pending_height_ = 0;
     bool pending_maximized_ = false, pending_fullscreen_ = false, pending_activated_ = false;

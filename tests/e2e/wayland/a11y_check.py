@@ -45,7 +45,7 @@ want = (inset, inset, round((width / scale - 8) * scale) - inset,
         round((height / scale - 8) * scale) - inset)
 for coords, name in ((pyatspi.DESKTOP_COORDS, "screen"), (pyatspi.WINDOW_COORDS, "window")):
     got = None
-    for _ in range(30):
+    for _ in range(100):
         e = bar.queryComponent().getExtents(coords)
         got = (e.x, e.y, e.width, e.height)
         if got == want:

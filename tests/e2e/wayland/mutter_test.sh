@@ -1,0 +1,65 @@
+#!/bin/bash
+# GNOME's compositor, mutter (headless, one 1280x1024 virtual monitor at 60 Hz), which offers no
+# server-side decorations: libdecor draws the frame (its title bar and shadow on subsurfaces of
+# their own) around 800x600 pixels of content; frames follow the compositor's frame callbacks, no
+# more than 60 a second; a screen reader finds the window; Ctrl+= and Alt+F4, pressed through
+# mutter's remote-desktop keyboard, zoom in (the reader's extents follow) and end the program
+# with status 0. All of it is read from the program's protocol log, since mutter without the
+# shell takes no screenshots. Runs inside a private session bus, which mutter shares.
+. "$(dirname "$0")/lib.sh"
+. "$here/compositor_log.sh"
+# The compositor's settings and caches stay in the scratch folder.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
+
+mutter_dir="$work/mutter"
+mkdir -p -m 0700 "$mutter_dir/run"
+mutter_pid=
+trap 'cleanup_app; [ -n "$mutter_pid" ] && kill "$mutter_pid" 2>/dev/null && wait "$mutter_pid"
+      rm -rf "$work"' EXIT
+XDG_RUNTIME_DIR="$mutter_dir/run" mutter --wayland --headless --no-x11 \
+    --virtual-monitor 1280x1024 --wayland-display velomire-mutter >"$mutter_dir/mutter.log" 2>&1 &
+mutter_pid=$!
+for _ in $(seq 100); do [ -S "$mutter_dir/run/velomire-mutter" ] && break; sleep 0.1; done
+check "mutter started" [ -S "$mutter_dir/run/velomire-mutter" ]
+
+env XDG_RUNTIME_DIR="$mutter_dir/run" WAYLAND_DISPLAY=velomire-mutter WAYLAND_DEBUG=1 \
+    LSAN_OPTIONS="suppressions=$here/libdecor_leaks.supp:print_suppressions=0" \
+    "$VELOMIRE" 2>"$work/stderr" &
+app_pid=$!
+check "the program presented its first frame" wait_for_log 'set_destination\(' 30
+sleep 3
+
+# libdecor's frame: two subsurfaces of the window's surface, one a title bar as wide as the
+# content; mutter's configure sizes count the title bar, the content stays 800x600.
+check "libdecor made its subsurfaces ($(grep -c 'get_subsurface' "$work/stderr"))" \
+    [ "$(grep -c 'get_subsurface' "$work/stderr")" -ge 2 ]
+sizes=$(buffer_sizes)
+check "800x600 content and an 800-wide title bar among the buffers ($sizes)" \
+    /usr/bin/python3 -c "
+import sys
+sizes = [tuple(map(int, s.split('x'))) for s in '$sizes'.split()]
+sys.exit(0 if (800, 600) in sizes and any(w == 800 and 0 < h < 100 for w, h in sizes) else 1)"
+configure=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([0-9]+, [0-9]+' "$work/stderr" | tail -1)
+check "mutter configured the frame, title bar included ($configure)" \
+    /usr/bin/python3 -c "
+import re, sys
+w, h = map(int, re.findall(r'\((\d+), (\d+)', '$configure')[0])
+sys.exit(0 if w == 800 and 600 < h < 700 else 1)"
+
+# Paced by mutter's 60 Hz frame callbacks, and coming.
+rate=$(frame_rate 2)
+check "frames paced to 60 Hz ($rate a second)" near "$rate" 0 62
+check "frames keep coming ($rate a second)" [ "${rate%.*}" -ge 1 ]
+
+if /usr/bin/python3 "$here/a11y_check.py" 800 600 1; then pass "accessibility"; else
+    fail "accessibility"; fi
+# Ctrl+= from mutter's keyboard: zoom 1.1, which the screen reader's extents follow.
+/usr/bin/python3 "$here/mutter_keys.py" Control_L+equal
+if /usr/bin/python3 "$here/a11y_check.py" 800 600 1.1; then pass "zoomed in by Ctrl+="; else
+    fail "zoomed in by Ctrl+="; fi
+
+# Alt+F4: mutter's close binding sends xdg_toplevel.close.
+/usr/bin/python3 "$here/mutter_keys.py" Alt_L+F4
+check "mutter asked the window to close" wait_for_log 'xdg_toplevel@[0-9]+\.close\(\)' 10
+expect_clean_exit_with_log "Alt+F4"
+finish

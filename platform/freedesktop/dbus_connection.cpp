@@ -82,4 +82,22 @@ void DbusConnection::process(runner::Clock::time_point deadline) {
     if (r < 0) close();  // the bus went away: drop it, never block or crash on it
 }
 
+void DbusConnection::flush(runner::Clock::time_point deadline) {
+    while (bus_) {
+        std::uint64_t queued = 0;
+        if (sd_bus_get_n_queued_write(bus_, &queued) < 0 || queued == 0) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - runner::Clock::now());
+        if (left.count() <= 0) return;
+        // Processing writes what the socket takes without blocking; then wait until it takes
+        // more.
+        const int r = sd_bus_process(bus_, nullptr);
+        if (r < 0) {
+            close();
+            return;
+        }
+        if (r == 0) sd_bus_wait(bus_, static_cast<std::uint64_t>(left.count()));
+    }
+}
+
 }  // namespace freedesktop

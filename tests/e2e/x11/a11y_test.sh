@@ -5,9 +5,8 @@
 
 echo 'Xft.dpi: 144' | xrdb -merge
 start_app
-# Until a client asks, no tree is built: the first tree announces its progress bar with
-# ChildrenChanged on the frame, and nothing of the kind is heard while only the registry knows
-# the program.
+# Until a client asks, no tree is built: nothing is heard from the frame while only the registry
+# knows the program.
 address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.a11y.Bus.GetAddress | sed -n "s/^('\(.*\)',)$/\1/p")
 watch_children_changed() {
@@ -22,15 +21,19 @@ sleep 1.5
 kill $!
 check "no tree before a client asks (ChildrenChanged from our frame: $(from_our_frame "$work/before"))" \
     [ "$(from_our_frame "$work/before")" -eq 0 ]
-# Watched until the client is done, however long a busy machine makes it take.
+# A screen reader asks by listening, too: once a listener for children-changed is registered, the
+# tree is built and its progress bar announced, before that client has called anything.
 watch_children_changed "$work/after"
 monitor_pid=$!
 sleep 0.3
-if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
-sleep 0.5
+"$here/atspi_events.py" 20 object:children-changed >"$work/listener" 2>&1 &
+listener_pid=$!
+for _ in $(seq 100); do [ "$(from_our_frame "$work/after")" -ge 1 ] && break; sleep 0.1; done
 kill "$monitor_pid"
-check "the first tree announced its child ($(from_our_frame "$work/after") ChildrenChanged)" \
+check "a listener alone makes the first tree, announced ($(from_our_frame "$work/after") ChildrenChanged)" \
     [ "$(from_our_frame "$work/after")" -ge 1 ]
+kill "$listener_pid"
+if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
 close_app_expecting_success
 
 echo 'Xft.dpi: 96' | xrdb -merge

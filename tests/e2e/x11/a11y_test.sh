@@ -4,11 +4,13 @@
 . "$(dirname "$0")/lib.sh"
 
 echo 'Xft.dpi: 144' | xrdb -merge
+# The accessibility bus is up before the program, as in a desktop session (on a loaded machine
+# its first start may take longer than the program waits for it).
+address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.a11y.Bus.GetAddress | sed -n "s/^('\(.*\)',)$/\1/p")
 start_app
 # Until a client asks, no tree is built: nothing is heard from the frame while only the registry
 # knows the program.
-address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.a11y.Bus.GetAddress | sed -n "s/^('\(.*\)',)$/\1/p")
 watch_children_changed() {
     dbus-monitor --address "$address" \
         "type='signal',interface='org.a11y.atspi.Event.Object',member='ChildrenChanged'" \
@@ -33,6 +35,19 @@ kill "$monitor_pid"
 check "a listener alone makes the first tree, announced ($(from_our_frame "$work/after") ChildrenChanged)" \
     [ "$(from_our_frame "$work/after")" -ge 1 ]
 kill "$listener_pid"
+# With that listener gone, registrations forged by a stranger (not the registry's unique name),
+# and malformed ones, count for nothing: the active window is not announced to anyone.
+sleep 0.5
+dbus-monitor --address "$address" "type='signal',interface='org.a11y.atspi.Event.Window'" \
+    >"$work/forged" 2>/dev/null &
+monitor_pid=$!
+sleep 0.3
+"$here/atspi_forged_listeners.py" 5000 >/dev/null
+sleep 1
+kill "$monitor_pid"
+check "forged listener registrations are ignored ($(grep -c 'member=Activate' "$work/forged") Activate)" \
+    [ "$(grep -c 'member=Activate' "$work/forged")" -eq 0 ]
+check "and the program runs on" kill -0 "$app_pid"
 if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
 close_app_expecting_success
 

@@ -46,6 +46,7 @@ class DbusConnection {
 
     sd_bus* bus_;
     bool backlog_ = false;  // the last process() stopped before sd-bus had nothing left
+    bool call_timeout_set_ = false;
 };
 
 }  // namespace freedesktop

@@ -18,6 +18,8 @@ namespace {
 // to start and answer Socket.Embed: seconds on a loaded machine.
 constexpr std::uint64_t address_patience_usec = 10'000'000;
 constexpr std::uint64_t embed_patience_usec = 10'000'000;
+// Socket.Embed calls to one registry, at most: one that keeps failing is not asked forever.
+constexpr int max_embed_tries = 3;
 // How long a closing window waits for its last events to leave, at most.
 constexpr std::chrono::milliseconds closing_patience{50};
 
@@ -118,6 +120,7 @@ void AtspiBridge::embed() {
     const char* name = unique_name();
     if (!name) return;
     embed_call_ = sd_bus_slot_unref(embed_call_);
+    ++embed_tries_;
     // To the well-known name: this starts the registry if it is not running yet.
     sd_bus_message* call = nullptr;
     if (sd_bus_message_new_method_call(bus_->bus(), &call, registry_name, atspi::root_path,
@@ -146,6 +149,7 @@ void AtspiBridge::watch_registry() {
 void AtspiBridge::registry_is(std::string_view unique_name) {
     if (!listeners_.set_registry(unique_name)) return;
     list_call_ = sd_bus_slot_unref(list_call_);
+    embed_tries_ = 0;
     if (unique_name.empty() || !connection()) return;
     // Sent after the signal match, so every change after the list's answer reaches us.
     const std::string destination(unique_name);
@@ -189,7 +193,13 @@ int AtspiBridge::on_listed(sd_bus_message* reply, void* user, sd_bus_error*) {
 int AtspiBridge::on_embedded(sd_bus_message* reply, void* user, sd_bus_error*) {
     auto& self = *static_cast<AtspiBridge*>(user);
     self.embed_call_ = sd_bus_slot_unref(self.embed_call_);
-    if (sd_bus_message_is_method_error(reply, nullptr)) return 0;
+    if (sd_bus_message_is_method_error(reply, nullptr)) {
+        // The registry took longer to start than we waited (it may have appeared meanwhile, its
+        // arrival passed over while the call was out): ask the one there is, a few times.
+        if (!self.listeners_.registry().empty() && self.embed_tries_ < max_embed_tries)
+            self.embed();
+        return 0;
+    }
     if (const char* sender = sd_bus_message_get_sender(reply)) {
         self.embedded_with_ = sender;
         self.registry_is(sender);

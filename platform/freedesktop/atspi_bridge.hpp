@@ -122,6 +122,7 @@ class AtspiBridge {
     // Who listens, and the registry's unique name (its own calls are no request).
     AtspiListeners listeners_;
     std::string embedded_with_;  // the registry that answered Socket.Embed
+    int embed_tries_ = 0;        // Socket.Embed calls since the registry last changed
     // What listeners were last told of the window; nothing while no one listens.
     std::optional<WindowFacts> told_;
     std::uint32_t told_events_ = 0;  // the events listened for when they were told (AtspiListeners)

@@ -59,7 +59,12 @@ gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
 start_app
 m=0
 start_orca
-check "Orca started after the program hears 'Velomire frame'" said "Velomire frame" "$m" 30
+if said "Velomire frame" "$m" 30 >/dev/null; then
+    pass "Orca started after the program hears 'Velomire frame'"
+else
+    fail "Orca started after the program did not say 'Velomire frame'; what it had of the program:"
+    grep -E 'Velomire|active window' "$log" | head -20 | sed 's/^/  orca: /' >&2
+fi
 close_app_expecting_success
 
 # The harness: a GTK dialog makes Orca say its title and role.
@@ -70,6 +75,7 @@ check "control: a GTK dialog is heard ('Control dialog')" said "Control dialog" 
 
 # The program started with Orca running: heard within a few seconds of its start.
 m=$(mark)
+running_from=$m
 t0=$(date +%s.%N)
 start_app
 if line=$(said "Velomire frame" "$m" 30); then
@@ -96,10 +102,12 @@ m=$(mark)
 kill -USR2 "$orca_pid"
 check "flat review reaches the progress bar" wait_for "TEST REVIEW LINE: .* on \[progress bar" "$m" 20
 
-# Nothing Orca asked of the program failed.
-errors=$(grep -E -c 'Traceback|EXCEPTION|ERROR' "$log")
-check "no error in Orca's log since it started ($errors)" [ "$errors" -eq 0 ]
-[ "$errors" -eq 0 ] || grep -E 'Traceback|EXCEPTION|ERROR' "$log" | head -20 | sed 's/^/  orca: /' >&2
+# Nothing Orca asked of the running program failed, from its start to here. (Events of a program
+# that has closed can reach Orca after it has gone, which it may log as errors of its own.)
+errors=$(tail -n +$((running_from + 1)) "$log" | grep -E -c 'Traceback|EXCEPTION|ERROR')
+check "no error in Orca's log while the program ran ($errors)" [ "$errors" -eq 0 ]
+[ "$errors" -eq 0 ] || tail -n +$((running_from + 1)) "$log" | grep -E 'Traceback|EXCEPTION|ERROR' |
+    head -20 | sed 's/^/  orca: /' >&2
 
 close_app_expecting_success
 stop

@@ -4,8 +4,11 @@
 // It exports the application root (registered with the registry through Socket.Embed), a frame
 // named by the window's current title, and one object per node of the toolkit's tree below it.
 // No tree exists until a client asks: the first request that is not the registry's own
-// handshake turns the toolkit's tree building on, and until that first tree arrives the frame
-// stands alone (the placeholder). Events go out only when a tree differs from the one held.
+// handshake, or the first listener for an event the bridge emits, turns the toolkit's tree
+// building on, and until that first tree arrives the frame stands alone (the placeholder).
+// Events go out only while someone listens for them (atspi_listeners.hpp): a tree that differs
+// from the one held, and the window's activation, mapping, title and closing as toolkits tell
+// them (atspi_window_events.hpp), once the first tree is there.
 // A missing bus, or one that goes away, leaves the program running without accessibility.
 //
 // The bridge knows no window system: the window layer hands it what only the layer can know
@@ -15,9 +18,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "freedesktop/atspi_geometry.hpp"
+#include "freedesktop/atspi_listeners.hpp"
+#include "freedesktop/atspi_window_events.hpp"
 #include "freedesktop/dbus_connection.hpp"
 #include "runner/access_bridge_state.hpp"
 #include "runner/window_layer.hpp"
@@ -52,6 +58,9 @@ class AtspiBridge {
 
     // The frame's tree, or null while building is off.
     void update(const toolkit::AccessTree* tree);
+    // The window's focus, mapping or title may have changed (the layer's own notice): listeners
+    // hear what did at the next process().
+    void window_changed() { window_changed_ = true; }
     // The accessibility bus, for the loop's poll; null while there is none.
     DbusConnection* connection() const;
     // Handles what the bus has brought, until `deadline` at most; registers once the connection
@@ -85,9 +94,18 @@ class AtspiBridge {
   private:
     void connect(const std::string& address);
     void embed();
+    void watch_registry();
+    void registry_is(std::string_view unique_name);
     static int on_address(sd_bus_message* reply, void* user, sd_bus_error* error);
     static int on_embedded(sd_bus_message* reply, void* user, sd_bus_error* error);
+    static int on_registry_signal(sd_bus_message* signal, void* user, sd_bus_error* error);
+    static int on_registry_owner(sd_bus_message* signal, void* user, sd_bus_error* error);
+    static int on_listed(sd_bus_message* reply, void* user, sd_bus_error* error);
     void emit_changes(const toolkit::AccessTree& next);
+    WindowFacts window_facts() const;
+    // Tells listeners what changed about the window since they were last told.
+    void announce();
+    void emit(const WindowEvent& event, const WindowFacts& facts);
 
     AtspiHost& host_;
     std::string app_name_;
@@ -96,9 +114,19 @@ class AtspiBridge {
     std::unique_ptr<DbusConnection> bus_;
     sd_bus_slot* address_call_ = nullptr;
     sd_bus_slot* embed_call_ = nullptr;
+    sd_bus_slot* registry_signals_ = nullptr;
+    sd_bus_slot* registry_owner_ = nullptr;
+    sd_bus_slot* list_call_ = nullptr;
     bool embed_sent_ = false;
     bool tree_request_pending_ = false;
-    std::string registry_;  // the registry's unique name: its own calls are no request
+    // Who listens, and the registry's unique name (its own calls are no request).
+    AtspiListeners listeners_;
+    std::string embedded_with_;  // the registry that answered Socket.Embed
+    int embed_tries_ = 0;        // Socket.Embed calls since the registry last changed
+    // What listeners were last told of the window; nothing while no one listens.
+    std::optional<WindowFacts> told_;
+    std::uint32_t told_events_ = 0;  // the events listened for when they were told (AtspiListeners)
+    bool window_changed_ = false;
     std::string desktop_name_ = "org.a11y.atspi.Registry";
     std::string desktop_path_ = "/org/a11y/atspi/accessible/root";
     std::int32_t application_id_ = 0;

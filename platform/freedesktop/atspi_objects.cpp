@@ -162,9 +162,16 @@ int application(sd_bus_message* m, void* user, sd_bus_error*) {
     });
 }
 
+bool is_busy_indicator(AtspiBridge& b, const Target& t) {
+    return t.kind == Target::Kind::node && b.role_of(t) == atspi::role_progress_bar;
+}
+
 int interfaces(sd_bus_message* m, void* user, sd_bus_error* error) {
     const auto t = target_of(m, user);
     if (!t) return unknown_object(error);
+    if (is_busy_indicator(bridge_of(user), *t))
+        return sd_bus_reply_method_return(m, "as", 3, "org.a11y.atspi.Accessible",
+                                          "org.a11y.atspi.Component", "org.a11y.atspi.Value");
     const bool app = t->kind == Target::Kind::application;
     return sd_bus_reply_method_return(
         m, "as", 2, "org.a11y.atspi.Accessible",
@@ -338,6 +345,23 @@ const sd_bus_vtable component_table[] = {
     SD_BUS_METHOD("GetAlpha", "", "d", alpha, 0),
     SD_BUS_VTABLE_END};
 
+// --- org.a11y.atspi.Value (the progress bar) -------------------------------------------------
+
+// A busy indicator measures nothing: screen readers read a range that is a single point, with
+// the indeterminate state, as "busy" rather than as a percentage. Read-only.
+int get_zero(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
+             sd_bus_error*) {
+    return sd_bus_message_append(reply, "d", 0.0);
+}
+
+const sd_bus_vtable value_table[] = {SD_BUS_VTABLE_START(0),
+                                     SD_BUS_PROPERTY("MinimumValue", "d", get_zero, 0, 0),
+                                     SD_BUS_PROPERTY("MaximumValue", "d", get_zero, 0, 0),
+                                     SD_BUS_PROPERTY("MinimumIncrement", "d", get_zero, 0, 0),
+                                     SD_BUS_PROPERTY("CurrentValue", "d", get_zero, 0, 0),
+                                     SD_BUS_PROPERTY("Text", "s", get_empty, 0, 0),
+                                     SD_BUS_VTABLE_END};
+
 // --- org.a11y.atspi.Cache ----------------------------------------------------------------------
 
 // Clients ask for it once; an empty cache makes them ask the objects themselves.
@@ -377,6 +401,13 @@ int find_component(sd_bus*, const char* path, const char*, void* user, void** fo
     return 1;
 }
 
+int find_value(sd_bus*, const char* path, const char*, void* user, void** found, sd_bus_error*) {
+    const auto t = bridge_of(user).resolve(path);
+    if (!t || !is_busy_indicator(bridge_of(user), *t)) return 0;
+    *found = user;
+    return 1;
+}
+
 // Sees every message before dispatch: the first call from a client turns tree building on.
 int watch_requests(sd_bus_message* m, void* user, sd_bus_error*) {
     std::uint8_t type = 0;
@@ -402,6 +433,8 @@ bool export_objects(AtspiBridge& bridge, sd_bus* bus) {
     ok = ok &&
          sd_bus_add_fallback_vtable(bus, nullptr, atspi::node_prefix, "org.a11y.atspi.Component",
                                     component_table, find_component, &bridge) >= 0;
+    ok = ok && sd_bus_add_fallback_vtable(bus, nullptr, atspi::node_prefix, "org.a11y.atspi.Value",
+                                          value_table, find_value, &bridge) >= 0;
     ok = ok && sd_bus_add_object_vtable(bus, nullptr, atspi::cache_path, "org.a11y.atspi.Cache",
                                         cache_table, &bridge) >= 0;
     return ok;

@@ -1,6 +1,6 @@
 #pragma once
-// The AT-SPI2 interfaces (Accessible, Application, Component, Cache) as sd-bus object tables that
-// answer from the bridge's model.
+// The AT-SPI2 interfaces (Accessible, Application, Component, Value, Cache) as sd-bus object
+// tables that answer from the bridge's model.
 #include <systemd/sd-bus.h>
 
 namespace freedesktop {

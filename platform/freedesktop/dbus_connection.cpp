@@ -9,8 +9,9 @@ namespace freedesktop {
 
 namespace {
 
-// A peer that does not answer must not hold anything up for long: calls that the loop makes
-// asynchronously time out after this, and the few blocking ones never wait longer.
+// A peer that does not answer must not hold anything up for long: calls made once the bus has
+// answered the greeting time out after this (earlier ones, sent during set-up, get sd-bus's
+// default). No call blocks.
 constexpr std::uint64_t call_timeout_usec = 500'000;
 
 }  // namespace
@@ -18,7 +19,6 @@ constexpr std::uint64_t call_timeout_usec = 500'000;
 std::unique_ptr<DbusConnection> DbusConnection::open_session() {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0 || !bus) return nullptr;
-    sd_bus_set_method_call_timeout(bus, call_timeout_usec);
     return std::unique_ptr<DbusConnection>(new DbusConnection(bus));
 }
 
@@ -32,7 +32,6 @@ std::unique_ptr<DbusConnection> DbusConnection::open_address(const std::string& 
         sd_bus_unref(bus);
         return nullptr;
     }
-    sd_bus_set_method_call_timeout(bus, call_timeout_usec);
     return std::unique_ptr<DbusConnection>(new DbusConnection(bus));
 }
 
@@ -79,7 +78,35 @@ void DbusConnection::process(runner::Clock::time_point deadline) {
     // Cut short, sd-bus may hold whole messages already read from the socket, which poll()
     // cannot see: the loop comes back at once.
     backlog_ = r > 0;
-    if (r < 0) close();  // the bus went away: drop it, never block or crash on it
+    if (r < 0) {
+        close();  // the bus went away: drop it, never block or crash on it
+        return;
+    }
+    // Only once the greeting is answered: sd-bus checks time-outs before it reads, so a greeting
+    // sent before a set-up that outlasts the short time-out (OpenGL on a loaded machine) would
+    // count as unanswered, though its answer waits in the socket, and the bus would be dropped.
+    if (!call_timeout_set_ && ready()) {
+        sd_bus_set_method_call_timeout(bus_, call_timeout_usec);
+        call_timeout_set_ = true;
+    }
+}
+
+void DbusConnection::flush(runner::Clock::time_point deadline) {
+    while (bus_) {
+        std::uint64_t queued = 0;
+        if (sd_bus_get_n_queued_write(bus_, &queued) < 0 || queued == 0) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - runner::Clock::now());
+        if (left.count() <= 0) return;
+        // Processing writes what the socket takes without blocking; then wait until it takes
+        // more.
+        const int r = sd_bus_process(bus_, nullptr);
+        if (r < 0) {
+            close();
+            return;
+        }
+        if (r == 0) sd_bus_wait(bus_, static_cast<std::uint64_t>(left.count()));
+    }
 }
 
 }  // namespace freedesktop

@@ -36,6 +36,9 @@ class DbusConnection {
     // whichever comes first (the rest is handled on the next turn; wake_time() is then now).
     // Closes the connection if it broke.
     void process(runner::Clock::time_point deadline);
+    // Writes what is queued until `deadline` at most (before closing, so that the last messages
+    // leave); a peer that stopped reading holds nothing up past it.
+    void flush(runner::Clock::time_point deadline);
 
   private:
     explicit DbusConnection(sd_bus* bus) : bus_(bus) {}
@@ -43,6 +46,7 @@ class DbusConnection {
 
     sd_bus* bus_;
     bool backlog_ = false;  // the last process() stopped before sd-bus had nothing left
+    bool call_timeout_set_ = false;
 };
 
 }  // namespace freedesktop

@@ -41,6 +41,9 @@ inline constexpr std::size_t max_title_bytes = 4096;
 // Bytes of one D-Bus address taken from another process (a socket path is at most 108 bytes,
 // three times that escaped, and a few of them may be listed).
 inline constexpr std::size_t max_bus_address_bytes = 4096;
+// Bytes of one accessibility event name a listener registered ("object:state-changed:focused"):
+// the longest real one is a few dozen.
+inline constexpr std::size_t max_event_name_bytes = 256;
 
 // How long one drain of an event or message queue may run before the loop draws the next frame,
 // so that a peer that sends faster than the program reads can never stop the spinner.

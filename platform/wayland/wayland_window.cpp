@@ -381,6 +381,7 @@ void WaylandWindow::apply_configure(std::uint32_t) {
     if (pending_activated_ != focused_) {
         focused_ = pending_activated_;
         handler->focus_changed(focused_);
+        if (bridge_) bridge_->window_changed();
     }
     const runner::PixelSize physical = sizing_.physical();
     if (physical != physical_) {

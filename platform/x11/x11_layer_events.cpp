@@ -1,4 +1,6 @@
 // One X event to the window and the runner: only the server's own say what the window is.
+#include <X11/Xatom.h>
+
 #include "freedesktop/atspi_bridge.hpp"
 #include "runner/limits.hpp"
 #include "x11/crtc_rates.hpp"
@@ -93,6 +95,8 @@ void X11Layer::dispatch(XEvent& event) {
             break;
         case PropertyNotify:
             if (event.xproperty.atom == atoms_.net_wm_state) window_->wm_state_changed();
+            if (event.xproperty.atom == atoms_.net_wm_name || event.xproperty.atom == XA_WM_NAME)
+                window_->facts_changed();
             break;
         case DestroyNotify:
             if (event.xdestroywindow.window == window_->id()) handler.destroyed();

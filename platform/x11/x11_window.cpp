@@ -309,6 +309,7 @@ bool X11Window::configured(runner::PixelSize size) {
 bool X11Window::mapped() {
     if (!minimized_) return false;
     minimized_ = false;
+    facts_changed();
     return true;
 }
 
@@ -316,13 +317,19 @@ bool X11Window::unmapped() {
     // Only a window we have shown can be minimised; the window manager unmaps it to iconify it.
     if (!shown_ || minimized_) return false;
     minimized_ = true;
+    facts_changed();
     return true;
 }
 
 bool X11Window::focus(bool focused) {
     if (focused == focused_) return false;
     focused_ = focused;
+    facts_changed();
     return true;
+}
+
+void X11Window::facts_changed() {
+    if (bridge_) bridge_->window_changed();
 }
 
 void X11Window::wm_state_changed() {

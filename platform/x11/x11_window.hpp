@@ -54,6 +54,8 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     bool mapped();
     bool unmapped();
     bool focus(bool focused);
+    // The window's title, focus or mapping changed: the accessibility bridge tells its listeners.
+    void facts_changed();
     void wm_state_changed();
     // The window may have moved to another CRTC, or the CRTCs changed: the refresh rate is asked
     // of the server again when next read.

@@ -27,10 +27,13 @@ class OfflineBus {
     OfflineBus(const OfflineBus&) = delete;
     OfflineBus& operator=(const OfflineBus&) = delete;
 
-    // A new signal to append a body to, or null.
-    sd_bus_message* new_signal() const {
+    // A new signal to append a body to, or null; `sender` as the bus daemon would have set it.
+    sd_bus_message* new_signal(const char* path = "/t", const char* interface = "t.T",
+                               const char* member = "S", const char* sender = nullptr) const {
         sd_bus_message* m = nullptr;
-        if (!bus_ || sd_bus_message_new_signal(bus_, &m, "/t", "t.T", "S") < 0) return nullptr;
+        if (!bus_ || sd_bus_message_new_signal(bus_, &m, path, interface, member) < 0)
+            return nullptr;
+        if (sender && sd_bus_message_set_sender(m, sender) < 0) return sd_bus_message_unref(m);
         return m;
     }
     // Seals the body and rewinds it for reading; false if sd-bus refuses the body.

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """What a screen reader finds, through pyatspi: the application, its frame named by the window's
-title, and one progress bar with no name and no value whose extents are the spinner's slot in
+title, and one progress bar with no name and no progress whose extents are the spinner's slot in
 screen pixels (the slot lies 8 points inside the client area on every side).
 
   a11y_check.py WID SCALE   -> exit 0 when everything holds; one line per check
@@ -70,7 +70,12 @@ check("the frame's parent is the application", frame.parent.name == "Velomire" a
       frame.parent.getRole() == pyatspi.ROLE_APPLICATION)
 check("the frame's one child is a progress bar", bar.getRole() == pyatspi.ROLE_PROGRESS_BAR)
 check("the progress bar has no name (got %r)" % bar.name, bar.name == "")
-check("the progress bar has no value", "Value" not in pyatspi.listInterfaces(bar))
+# No progress to report: the range is the single point 0, which screen readers take for "busy".
+value = bar.queryValue()
+check("the progress bar measures nothing (value %s in %s..%s)" %
+      (value.currentValue, value.minimumValue, value.maximumValue),
+      (value.minimumValue, value.maximumValue, value.currentValue) == (0, 0, 0))
+check("and is indeterminate", bar.getState().contains(pyatspi.STATE_INDETERMINATE))
 check("the progress bar's index in its parent is 0", bar.getIndexInParent() == 0)
 states = bar.getState()
 check("the progress bar is enabled, visible, showing",

@@ -4,12 +4,13 @@
 . "$(dirname "$0")/lib.sh"
 
 echo 'Xft.dpi: 144' | xrdb -merge
-start_app
-# Until a client asks, no tree is built: the first tree announces its progress bar with
-# ChildrenChanged on the frame, and nothing of the kind is heard while only the registry knows
-# the program.
+# The accessibility bus is up before the program, as in a desktop session (on a loaded machine
+# its first start may take longer than the program waits for it).
 address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.a11y.Bus.GetAddress | sed -n "s/^('\(.*\)',)$/\1/p")
+start_app
+# Until a client asks, no tree is built: nothing is heard from the frame while only the registry
+# knows the program.
 watch_children_changed() {
     dbus-monitor --address "$address" \
         "type='signal',interface='org.a11y.atspi.Event.Object',member='ChildrenChanged'" \
@@ -22,15 +23,32 @@ sleep 1.5
 kill $!
 check "no tree before a client asks (ChildrenChanged from our frame: $(from_our_frame "$work/before"))" \
     [ "$(from_our_frame "$work/before")" -eq 0 ]
-# Watched until the client is done, however long a busy machine makes it take.
+# A screen reader asks by listening, too: once a listener for children-changed is registered, the
+# tree is built and its progress bar announced, before that client has called anything.
 watch_children_changed "$work/after"
 monitor_pid=$!
 sleep 0.3
-if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
-sleep 0.5
+"$here/atspi_events.py" 20 object:children-changed >"$work/listener" 2>&1 &
+listener_pid=$!
+for _ in $(seq 100); do [ "$(from_our_frame "$work/after")" -ge 1 ] && break; sleep 0.1; done
 kill "$monitor_pid"
-check "the first tree announced its child ($(from_our_frame "$work/after") ChildrenChanged)" \
+check "a listener alone makes the first tree, announced ($(from_our_frame "$work/after") ChildrenChanged)" \
     [ "$(from_our_frame "$work/after")" -ge 1 ]
+kill "$listener_pid"
+# With that listener gone, registrations forged by a stranger (not the registry's unique name),
+# and malformed ones, count for nothing: the active window is not announced to anyone.
+sleep 0.5
+dbus-monitor --address "$address" "type='signal',interface='org.a11y.atspi.Event.Window'" \
+    >"$work/forged" 2>/dev/null &
+monitor_pid=$!
+sleep 0.3
+"$here/atspi_forged_listeners.py" 5000 >/dev/null
+sleep 1
+kill "$monitor_pid"
+check "forged listener registrations are ignored ($(grep -c 'member=Activate' "$work/forged") Activate)" \
+    [ "$(grep -c 'member=Activate' "$work/forged")" -eq 0 ]
+check "and the program runs on" kill -0 "$app_pid"
+if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
 close_app_expecting_success
 
 echo 'Xft.dpi: 96' | xrdb -merge

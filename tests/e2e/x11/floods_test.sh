@@ -1,6 +1,6 @@
 #!/bin/bash
 # Peers that send faster than the program reads: ClientMessages, appends to a large resource
-# database, pipelined AT-SPI calls, settings-portal flips. The spinner keeps turning throughout
+# database, pipelined AT-SPI calls, forged AT-SPI listener registrations, settings-portal flips. The spinner keeps turning throughout
 # (the longest gap between two frames stays under $gap_bound_ms), memory stays flat from one
 # round of floods to the next, and the window manager's close still ends the program promptly.
 #
@@ -41,6 +41,7 @@ round() {
     flood "100000 ClientMessages" "$X11_FORGE" messages "$wid" 100000
     flood "200 appends to a 1 MB resource database" "$X11_FORGE" resources 0 200
     flood "20000 pipelined GetExtents" "$here/atspi_flood.py" "$app_pid" 20000 60
+    flood "20000 forged listener registrations" "$here/atspi_forged_listeners.py" 10000
     flood "20000 theme flips" gdbus call --session --dest org.freedesktop.portal.Desktop \
         --object-path /org/freedesktop/portal/desktop --method org.velomire.Test.Flip 20000
 }

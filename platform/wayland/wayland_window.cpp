@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/egl_setup.hpp"
 #include "runner/limits.hpp"
 #include "wayland/configure_size.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
@@ -108,9 +110,13 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
         return no_window("the compositor did not configure the window");
     w.physical_ = physical_size(w.logical_, w.scale_);
 
-    auto gl = EglSurface::create(layer.display(), w.surface_, w.physical_, attributes.gl);
-    if (!gl) return common::Unexpected{std::move(gl.error())};
-    w.gl_ = std::move(*gl);
+    {
+        // The drivers' loaders speak on standard error while they look; the program does not.
+        const freedesktop::DriverMessagesMuted muted;
+        auto gl = EglSurface::create(layer.display(), w.surface_, w.physical_, attributes.gl);
+        if (!gl) return common::Unexpected{freedesktop::with_driver_hint(std::move(gl.error()))};
+        w.gl_ = std::move(*gl);
+    }
     return window;
 }
 

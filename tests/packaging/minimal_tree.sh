@@ -71,6 +71,7 @@ minimal_tree() {
             >"$partial.log" 2>&1; then
             tail -n 20 "$partial.log" >&2
             _delete_tree "$partial"
+            rm -f "$partial.log"
             return 1
         fi
         # As an installed system has them: the point releases' updates and security updates,

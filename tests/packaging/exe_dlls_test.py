@@ -82,8 +82,8 @@ def main():
     shipped = shipped or set()
     check(f"the import table names only system DLLs ({sorted(imports)})",
           all(is_system(n) for n in imports))
-    check(f"no MinGW runtime DLL is needed ({sorted(imports | names)})",
-          not any(MINGW_RUNTIME.fullmatch(n) for n in imports | names))
+    runtime = sorted(n for n in imports | names if MINGW_RUNTIME.fullmatch(n))
+    check(f"no MinGW runtime DLL is needed (found: {runtime})", not runtime)
     check(f"a driver's EGL is never imported ({sorted(imports & DRIVER)})", not imports & DRIVER)
     unknown = sorted(n for n in names if not is_system(n) and n not in DRIVER and n not in shipped)
     check(f"every DLL named in the executable is Windows', a driver's or shipped (else: {unknown})",

@@ -25,6 +25,7 @@ VELOMIRE_PACKAGES=(
     googletest libbenchmark-dev libgl1-mesa-dev libgles-dev libdbus-1-dev
     x11-apps valgrind
     nsis lintian desktop-file-utils appstream icoutils
+    debootstrap  # the .deb installed in a minimal Debian 12
     clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
 )
 # Test packages installed without their Recommends, which would pull in a desktop.

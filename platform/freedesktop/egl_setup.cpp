@@ -59,8 +59,10 @@ common::Unexpected<runner::Error> egl_error(runner::ErrorKind kind, std::string 
 
 common::Result<EglDisplay, runner::Error> open_egl_display(EGLenum platform, const char* ext,
                                                            const char* khr, void* native) {
-    const auto no_config = [](std::string details) {
-        return egl_error(runner::ErrorKind::no_gl_configuration, std::move(details));
+    // Mesa fails eglInitialize with EGL_NOT_INITIALIZED when it can load no driver for the display;
+    // glvnd gives no display when no vendor library is installed.
+    const auto no_driver = [](std::string details) {
+        return egl_error(runner::ErrorKind::no_gl_driver, std::move(details));
     };
     EglDisplay d;
     // Without client extensions (EGL 1.4 and older) this query fails, which says "none".
@@ -75,10 +77,17 @@ common::Result<EglDisplay, runner::Error> open_egl_display(EGLenum platform, con
         d.display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(native));
     }
     if (d.display == EGL_NO_DISPLAY)
-        return no_config(egl_failed(d.platform ? "eglGetPlatformDisplayEXT" : "eglGetDisplay"));
-    if (!eglInitialize(d.display, nullptr, nullptr)) return no_config(egl_failed("eglInitialize"));
-    if (!eglBindAPI(EGL_OPENGL_API)) return no_config(egl_failed("eglBindAPI"));
+        return no_driver(egl_failed(d.platform ? "eglGetPlatformDisplayEXT" : "eglGetDisplay"));
+    if (!eglInitialize(d.display, nullptr, nullptr)) return no_driver(egl_failed("eglInitialize"));
+    if (!eglBindAPI(EGL_OPENGL_API))
+        return egl_error(runner::ErrorKind::no_gl_configuration, egl_failed("eglBindAPI"));
     return d;
+}
+
+runner::Error with_driver_hint(runner::Error error) {
+    if (error.kind == runner::ErrorKind::no_gl_driver)
+        error.details = std::string(gl_driver_hint) + "; " + error.details;
+    return error;
 }
 
 common::Result<std::vector<EGLConfig>, runner::Error> egl_configs(

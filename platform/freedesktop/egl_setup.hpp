@@ -30,10 +30,18 @@ struct EglDisplay {
 };
 
 // The display of `native` on `platform` (EGL_PLATFORM_X11_EXT, …), named by the client extensions
-// `ext` or `khr`, else eglGetDisplay; initialised, with the OpenGL API bound. Errors are of the
-// no-OpenGL-configuration kind; a display that failed to initialise is not returned.
+// `ext` or `khr`, else eglGetDisplay; initialised, with the OpenGL API bound. No display, or one
+// that fails to initialise, is the no-OpenGL-driver kind (without the hint: the layer adds it
+// once it has tried everything); a failure to bind the API is no OpenGL configuration.
 common::Result<EglDisplay, runner::Error> open_egl_display(EGLenum platform, const char* ext,
                                                            const char* khr, void* native);
+
+// What a user without a usable OpenGL driver should install: Mesa's drivers, which render in
+// software where there is no GPU, or the GPU maker's own.
+inline constexpr const char* gl_driver_hint = "install libgl1-mesa-dri or your GPU's driver";
+
+// `error` as the user reads it: a no-OpenGL-driver error's details start with the hint.
+runner::Error with_driver_hint(runner::Error error);
 
 // The window configurations for the request (RGB at least 8 bits each, its depth, stencil and
 // samples), in EGL's order, at most 64.

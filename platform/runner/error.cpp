@@ -14,6 +14,8 @@ std::string_view kind_name(ErrorKind kind) {
             return "event loop error";
         case ErrorKind::no_gl_configuration:
             return "no OpenGL configuration";
+        case ErrorKind::no_gl_driver:
+            return "no OpenGL driver found";
         case ErrorKind::opengl:
             return "OpenGL error";
         case ErrorKind::painter:

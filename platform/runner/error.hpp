@@ -11,6 +11,8 @@ enum class ErrorKind : unsigned char {
     window_system,         // a further window could not be created
     event_loop,            // the event loop could not be created, or failed while running
     no_gl_configuration,   // window, OpenGL interface or pixel format could not be set up
+    no_gl_driver,          // no OpenGL driver could be loaded for the display; the details
+                           // start with what to install
     opengl,                // context, surface, make-current at set-up, or presenting failed
     painter,               // the painter could not be set up, or no context was current to draw
 };

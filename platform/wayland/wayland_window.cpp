@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/egl_setup.hpp"
 #include "runner/limits.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
@@ -103,10 +105,14 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
         return no_window("the compositor did not configure the window");
     w.physical_ = w.sizing_.physical();
 
-    auto gl =
-        EglSurface::create(layer.display(), w.surface_, layer.shm(), w.physical_, attributes.gl);
-    if (!gl) return common::Unexpected{std::move(gl.error())};
-    w.gl_ = std::move(*gl);
+    {
+        // The drivers' loaders speak on standard error while they look; the program does not.
+        const freedesktop::DriverMessagesMuted muted;
+        auto gl = EglSurface::create(layer.display(), w.surface_, layer.shm(), w.physical_,
+                                     attributes.gl);
+        if (!gl) return common::Unexpected{freedesktop::with_driver_hint(std::move(gl.error()))};
+        w.gl_ = std::move(*gl);
+    }
     return window;
 }
 

@@ -39,6 +39,7 @@ struct GlxFunctions {
     decltype(&glXSwapBuffers) swap_buffers = nullptr;
     decltype(&glXGetProcAddressARB) get_proc_address = nullptr;
     decltype(&glXQueryDrawable) query_drawable = nullptr;
+    decltype(&glXIsDirect) is_direct = nullptr;
 
     bool load(void* lib) {
         const auto get = [lib](auto& fn, const char* name) {
@@ -57,7 +58,7 @@ struct GlxFunctions {
                get(current_drawable, "glXGetCurrentDrawable") &&
                get(swap_buffers, "glXSwapBuffers") &&
                get(get_proc_address, "glXGetProcAddressARB") &&
-               get(query_drawable, "glXQueryDrawable");
+               get(query_drawable, "glXQueryDrawable") && get(is_direct, "glXIsDirect");
     }
 };
 
@@ -161,6 +162,13 @@ class GlxSurface final : public GlSurface {
                 if (create) context_ = create(display_, config_, nullptr, True, es2);
             }
             if (!context_) return gl_error("glXCreateNewContext failed" + trap.describe());
+            // Workaround(Mesa): a GLX library that could load no driver hands out contexts the
+            // X server renders (where it allows that): OpenGL 1.4 at most, which cannot paint.
+            if (!f_.is_direct(display_, context_)) {
+                return common::Unexpected{
+                    runner::Error{runner::ErrorKind::no_gl_driver,
+                                  "GLX: no direct rendering (only an indirect context)"}};
+            }
             drawable_ = f_.create_window(display_, config_, window, nullptr);
             if (!drawable_) return gl_error("glXCreateWindow failed" + trap.describe());
         }

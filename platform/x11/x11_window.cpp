@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/egl_setup.hpp"
 #include "freedesktop/rasteriser_threads.hpp"
 #include "runner/limits.hpp"
 #include "x11/window_hints.hpp"
@@ -131,6 +133,8 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
             std::make_unique<DropTarget>(display, window->window_, attributes.drag_and_drop);
         return window;
     };
+    // The drivers' loaders speak on standard error while they look; the program does not.
+    const freedesktop::DriverMessagesMuted muted;
     // Without direct rendering only GLX presents part of a frame (see the README), so it is asked
     // first there, which also spares setting up EGL's driver beside it.
     if (!server_renders_directly(display)) {
@@ -155,11 +159,15 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
                        choose_glx_config(display, attributes.gl));
         if (!made) {
             runner::Error& glx_error = made.error();
-            // The kind of the attempt that got further; the details of both.
-            const runner::ErrorKind kind =
-                (egl_error.kind == runner::ErrorKind::opengl) ? egl_error.kind : glx_error.kind;
-            return common::Unexpected{
-                runner::Error{kind, egl_error.details + "; " + glx_error.details}};
+            // EGL without a driver for the display means a driver is what is missing, whatever
+            // GLX said (without one it has only an indirect context, or none); otherwise the kind
+            // of the attempt that got further. The details of both.
+            runner::ErrorKind kind = glx_error.kind;
+            if (egl_error.kind == runner::ErrorKind::no_gl_driver ||
+                egl_error.kind == runner::ErrorKind::opengl)
+                kind = egl_error.kind;
+            return common::Unexpected{freedesktop::with_driver_hint(
+                runner::Error{kind, egl_error.details + "; " + glx_error.details})};
         }
     }
     return finish(std::move(*made));

@@ -18,6 +18,7 @@ TEST(ErrorLine, EachKindRendersItsNameAndDetailsOnOneLine) {
         {ErrorKind::window_system, "Error: window system error (d)\n"},
         {ErrorKind::event_loop, "Error: event loop error (d)\n"},
         {ErrorKind::no_gl_configuration, "Error: no OpenGL configuration (d)\n"},
+        {ErrorKind::no_gl_driver, "Error: no OpenGL driver found (d)\n"},
         {ErrorKind::opengl, "Error: OpenGL error (d)\n"},
         {ErrorKind::painter, "Error: painter error (d)\n"},
     };

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Start-up choice and failures: the environment variable forces a window system; no compositor
-# and no X display, or an unknown forced name, give one error line and status 1; a compositor
-# that goes away while the program runs gives the error line and status 1, without hanging.
+# and no X display, an unknown forced name, or no OpenGL driver give one error line and status
+# 1; a compositor that goes away while the program runs gives the error line and status 1,
+# without hanging.
 . "$(dirname "$0")/lib.sh"
 
 # expect_error "what" PATTERN ENV...: the program, run with ENV, writes one error line that
@@ -26,6 +27,11 @@ expect_error "forced Wayland with no compositor" '^Error: event loop error \(wl_
     VELOMIRE_WINDOW_SYSTEM=wayland WAYLAND_DISPLAY=nowhere-7
 expect_error "an unknown forced window system" '^Error: event loop error \(VELOMIRE_WINDOW_SYSTEM is "gtk"' \
     VELOMIRE_WINDOW_SYSTEM=gtk
+
+# No OpenGL driver where EGL looks: one line saying what to install, none of the loader's own.
+expect_error "no OpenGL driver" \
+    '^Error: no OpenGL driver found \(install libgl1-mesa-dri or your GPU.s driver; EGL: eglInitialize' \
+    VELOMIRE_WINDOW_SYSTEM=wayland LIBGL_DRIVERS_PATH=/nonexistent
 
 # Forced Wayland with the compositor there: the window appears as without the variable.
 app_env=(VELOMIRE_WINDOW_SYSTEM=wayland)

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runner errors become one line on standard error and exit status 1, and the window is never
-# shown: no display at all, no OpenGL interface (neither EGL nor GLX), OpenGL below 2.0; and a
-# display that goes away while the program runs.
+# shown: no display at all, no OpenGL interface (neither EGL nor GLX), no OpenGL driver (with the
+# drivers' loader messages kept off standard error), OpenGL below 2.0; and a display that goes
+# away while the program runs.
 # Run with session.sh --no-glx, so that the display offers no GLX.
 . "$(dirname "$0")/lib.sh"
 
@@ -20,9 +21,10 @@ expect_error() {  # expect_error "what" PATTERN [ENV...]
 
 check "this display has no GLX" bash -c '! xdpyinfo | grep -q "^    GLX$"'
 
-# No vendor library for EGL either.
-expect_error "no EGL, no GLX" \
-    '^Error: no OpenGL configuration \(EGL: .+; GLX: the display has no GLX extension\)$' \
+driver_missing='^Error: no OpenGL driver found \(install libgl1-mesa-dri or your GPU.s driver; EGL: '
+
+# No vendor library for EGL either: EGL has no driver.
+expect_error "no EGL, no GLX" "$driver_missing.+; GLX: the display has no GLX extension\)$" \
     __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json
 
 # An OpenGL that reports version 1.4 once a context exists.
@@ -30,6 +32,21 @@ expect_error "OpenGL 1.4" '^Error: painter error \(.*\)$' MESA_GL_VERSION_OVERRI
 
 expect_error "no display" '^Error: event loop error \(XOpenDisplay: cannot open display ":99999"\)$' \
     DISPLAY=:99999
+
+# No driver where EGL and GLX look: Mesa's loaders complain of each one they fail to open, and
+# GLX falls back to contexts the X server renders, where it allows them (+iglx), which serve
+# OpenGL 1.4 at most. The one line all the same, saying what to install.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset +iglx 3>"$work/display3" \
+    >"$work/xvfb3.log" 2>&1 &
+xvfb3=$!
+for _ in $(seq 100); do [ -s "$work/display3" ] && break; sleep 0.05; done
+expect_error "no driver, indirect GLX" "$driver_missing"'eglInitialize: .+; GLX: no direct rendering' \
+    DISPLAY=":$(head -1 "$work/display3")" LIBGL_DRIVERS_PATH=/nonexistent
+check "no driver: Mesa's loader had something to say" \
+    bash -c "DISPLAY=':$(head -1 "$work/display3")' LIBGL_DRIVERS_PATH=/nonexistent LIBGL_DEBUG=verbose \
+        timeout 20 '$VELOMIRE' 2>&1 | grep -q MESA-LOADER"
+kill "$xvfb3"
+wait "$xvfb3" 2>/dev/null
 
 # The X server goes away under the running program: the same one line and status 1.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display2" \

@@ -46,8 +46,12 @@ bool UiaBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
     if (!uia_) uia_ = &uia_functions();
     if (!uia_->usable()) return false;
 
-    if (!state_)
+    if (!state_) {
+        // Before any provider is marshalled: the apartment UI Automation hands them out in must
+        // outlive every client (see mta_hold.hpp).
+        if (uia_->hold_apartment) uia_->hold_apartment();
         state_ = std::make_shared<BridgeState>(hwnd_, *uia_, action_message_, window_focused_);
+    }
     bool first = false;
     ComPtr<NodeProvider> root;
     {

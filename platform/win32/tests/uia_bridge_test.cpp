@@ -27,7 +27,8 @@ struct UiaRecord {
     std::vector<ComPtr<Simple>> answered;  // providers handed out through WM_GETOBJECT
     std::vector<std::pair<ComPtr<Simple>, int>> events;
     std::vector<ComPtr<Simple>> disconnected;
-    int windows_released = 0;  // UiaReturnRawElementProvider with no provider
+    int windows_released = 0;        // UiaReturnRawElementProvider with no provider
+    std::vector<std::size_t> holds;  // the apartment held, with so many providers handed out
 };
 UiaRecord* record = nullptr;
 
@@ -48,6 +49,10 @@ HRESULT WINAPI fake_raise(Simple* provider, int event_id) {
 HRESULT WINAPI fake_disconnect(Simple* provider) {
     record->disconnected.push_back(ComPtr<Simple>::share(provider));
     return S_OK;
+}
+bool fake_hold() {
+    record->holds.push_back(record->answered.size());
+    return true;
 }
 HRESULT WINAPI real_host(HWND hwnd, Simple** out) {
     return uia_functions().host_provider_from_hwnd(hwnd, out);
@@ -130,6 +135,7 @@ class UiaBridgeTest : public ::testing::Test {
         functions.host_provider_from_hwnd = &real_host;
         functions.raise_automation_event = &fake_raise;
         functions.disconnect_provider = &fake_disconnect;
+        functions.hold_apartment = &fake_hold;
         hwnd = make_test_window();
         ASSERT_NE(hwnd, nullptr);
         runner.bridge = &bridge;
@@ -567,6 +573,23 @@ TEST_F(UiaBridgeTest, ProvidersAreReleasedWhenTheWindowGoesAndAnswerNotAvailable
     EXPECT_EQ(read(root, UIA_ControlTypePropertyId), "FAILED");
 }
 
+// Without the hold, under Wine the apartment UI Automation marshals the providers in is torn down
+// once the last client lets go, and the next client's request can leave the window's thread
+// waiting for good (mta_hold.hpp): it is taken before the first provider is handed out and kept
+// past the window's end, as giving it back could be that teardown.
+TEST_F(UiaBridgeTest, HoldsTheApartmentBeforeTheFirstProviderAndNeverGivesItBack) {
+    EXPECT_TRUE(calls.holds.empty()) << "nothing held before a client asks";
+    ComPtr<Simple> root = activate();
+    ASSERT_TRUE(root);
+    ask(hwnd);
+    ask(hwnd);
+    ASSERT_EQ(calls.holds.size(), 1u);
+    EXPECT_EQ(calls.holds[0], 0u) << "held before the first provider was handed out";
+    DestroyWindow(hwnd);
+    bridge.detach();
+    EXPECT_EQ(calls.holds.size(), 1u);
+}
+
 TEST_F(UiaBridgeTest, OnlyUiAutomationObjectIdsAreTaken) {
     struct Case {
         LPARAM lparam;
@@ -632,6 +655,9 @@ TEST(UiaFunctionsOfTheSystem, AreAllThere) {
     const UiaFunctions& f = uia_functions();
     EXPECT_TRUE(f.usable());
     EXPECT_NE(f.disconnect_provider, nullptr);
+    EXPECT_NE(f.increment_mta_usage, nullptr);
+    EXPECT_NE(f.initialize_com, nullptr);
+    EXPECT_NE(f.hold_apartment, nullptr);
 }
 
 }  // namespace

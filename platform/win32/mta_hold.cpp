@@ -17,11 +17,12 @@ struct Joining {
 };
 
 DWORD WINAPI stay_in_apartment(void* param) {
-    const std::shared_ptr<Joining> joining =
+    std::shared_ptr<Joining> joining =
         *std::unique_ptr<std::shared_ptr<Joining>>(static_cast<std::shared_ptr<Joining>*>(param));
     const HRESULT result = joining->initialize(nullptr, COINIT_MULTITHREADED);
     joining->result = result;
     SetEvent(joining->joined.get());
+    joining.reset();  // the event goes with the last of the two
     if (FAILED(result)) return 1;
     // In the apartment for the rest of the process; nothing ever wakes it.
     for (;;)

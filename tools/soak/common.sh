@@ -44,7 +44,7 @@ sample_failed() {
 soak_loop() {
     local start=$SECONDS i=0 extra named t frozen=0
     : >"$SOAK_OUT/failures.txt"
-    while [ $((SECONDS - start)) -lt "$SOAK_SECONDS" ] && kill -0 "$soak_pid" 2>/dev/null; do
+    while [ $((SECONDS - start)) -lt "$SOAK_SECONDS" ] && running; do
         extra=$("$1" "$i")
         t=$((SECONDS - start))
         # shellcheck disable=SC2086  # the columns are words
@@ -68,8 +68,7 @@ soak_loop() {
         i=$((i + 1))
         sleep "$SOAK_PERIOD"
     done
-    kill -0 "$soak_pid" 2>/dev/null ||
-        echo "the program ended on its own at t=$((SECONDS - start)) s" >"$SOAK_OUT/ended.txt"
+    running || echo "the program ended on its own by t=$((SECONDS - start)) s" >"$SOAK_OUT/ended.txt"
 }
 
 # turning SHOT: "turning" when two shots a moment apart (SHOT prints one to stdout) differ, else
@@ -85,14 +84,50 @@ turning() {
 # zoom_key I: "equal" twice, "minus" twice, and so on (with Ctrl: zoom in, zoom out).
 zoom_key() { [ $(($1 % 4)) -lt 2 ] && echo equal || echo minus; }
 
-# exited_within SECONDS: true once the program's process has ended, false after SECONDS.
-exited_within() {
-    local i
-    for ((i = 0; i < $1 * 10; i++)); do
-        kill -0 "$soak_pid" 2>/dev/null || return 0
-        sleep 0.1
+# running: true while the program's main thread lives. A process whose main thread has ended is a
+# zombie to the system even while other threads of it go on.
+running() {
+    local state
+    state=$(awk '/^State:/ {print $2}' "/proc/$soak_pid/status" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# threads_left: how many threads of the program are still there (0 once it is gone or a plain
+# zombie).
+threads_left() {
+    local n
+    n=$(awk '/^Threads:/ {print $2}' "/proc/$soak_pid/status" 2>/dev/null)
+    if running; then echo "${n:-0}"; else echo $((${n:-1} - 1)); fi
+}
+
+# ended_within SECONDS: true once the program's process has ended with every thread of it, false
+# after SECONDS.
+ended_within() {
+    local until=$((SECONDS + $1))
+    while :; do
+        [ "$(threads_left)" -le 0 ] && ! running && return 0
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.2
     done
-    ! kill -0 "$soak_pid" 2>/dev/null
+}
+
+# finish_program: reaps the program, which has ended or is made to end: threads left behind by a
+# main thread that ended get SIGKILL; never waits longer than 5 s. Prints how it went.
+finish_program() {
+    local left
+    left=$(threads_left)
+    if ! running && [ "$left" -gt 0 ]; then
+        kill -KILL "$soak_pid" 2>/dev/null
+        if ended_within 5; then
+            wait "$soak_pid"
+            echo "its main thread ended but $left threads stayed; killed (status $?)"
+        else
+            echo "its main thread ended but $left threads stayed, even after SIGKILL"
+        fi
+        return
+    fi
+    wait "$soak_pid"
+    echo "status $?"
 }
 
 # close_and_report LABEL: asks the window to close (close_window), waits up to 15 s for the
@@ -100,23 +135,31 @@ exited_within() {
 # report.
 close_and_report() {
     local closing status
+    # The driver's look at a program that failed, while it is still there (before_close, if
+    # defined).
+    if [ -s "$SOAK_OUT/failures.txt" ] || [ -f "$SOAK_OUT/ended.txt" ]; then
+        declare -F before_close >/dev/null && before_close
+    fi
     if [ -f "$SOAK_OUT/ended.txt" ]; then
-        closing=$(cat "$SOAK_OUT/ended.txt")
+        closing="$(cat "$SOAK_OUT/ended.txt"): $(finish_program)"
     else
         close_window
-        if exited_within 15; then
+        if ended_within 15; then
             wait "$soak_pid"
             status=$?
             closing="exit status after the close: $status"
             [ "$status" = 0 ] || echo "closing: status $status" >>"$SOAK_OUT/close-failed.txt"
+        elif ! running; then
+            closing="the close ended the main thread within 15 s: $(finish_program)"
+            echo "closing: $closing" >>"$SOAK_OUT/close-failed.txt"
         else
             kill -TERM "$soak_pid" 2>/dev/null
-            if exited_within 5; then
+            if ended_within 5; then
                 wait "$soak_pid"
                 closing="still running 15 s after the close; ended by SIGTERM (status $?)"
             else
                 kill -KILL "$soak_pid" 2>/dev/null
-                if exited_within 5; then
+                if ended_within 5; then
                     wait "$soak_pid"
                     closing="still running 15 s after the close and 5 s after SIGTERM; killed (status $?)"
                 else
@@ -129,6 +172,7 @@ close_and_report() {
     echo "$closing" >"$SOAK_OUT/exit.txt"
     report "$1 ($closing; stderr $(wc -c <"$SOAK_OUT/stderr") bytes)"
 }
+
 # report: memory, descriptors, threads (and the driver's extra numeric columns) at the end of the
 # warm-up and at the end, and their range after the warm-up; how often each answer of the other
 # columns came; the frame gaps; the driver's own lines (report_extra, if defined); and, last,

@@ -77,7 +77,22 @@ step() {
         "$(turning xwd -silent -id "$wid")"
 }
 
+# A program that froze or ended: the backtraces of every thread it has left, as winedbg sees them,
+# in backtrace.txt.
+before_close() {
+    local name wpid
+    name=$(basename "$exe")
+    wpid=$(timeout 60 winedbg --command "info process" 2>/dev/null | tr -d '\r' |
+        awk -v n="'$name'" '$NF == n {print $1}' | head -1)
+    [ -n "$wpid" ] || return 0
+    timeout 120 winedbg --command "bt all" "0x$wpid" 2>&1 | tr -d '\r' |
+        awk -v p="in process $(printf '%04x' "0x$wpid") " '/^Backtracing for thread/ {keep = index($0, p) > 0} keep' \
+            >"$SOAK_OUT/backtrace.txt"
+}
+
 report_extra() {
+    [ -s "$SOAK_OUT/backtrace.txt" ] &&
+        echo "the program's threads when it was closed: $SOAK_OUT/backtrace.txt"
     cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v clients="$clients" '
         { n++; seen[$2]++ }
         END { printf "client sessions (%d clients at once): %d, ok %d, failed %d, timed out %d\n",

@@ -76,6 +76,10 @@ const UiaFunctions& uia_functions() {
         f.increment_mta_usage = load_function<CoIncrementMtaUsageFn>(ole32, "CoIncrementMTAUsage");
         f.initialize_com = load_function<CoInitializeExFn>(ole32, "CoInitializeEx");
         f.hold_apartment = &hold_process_apartment;
+        // Long enough for a first answer on a loaded machine (it loads and starts Wine's UI
+        // Automation), short enough that a stuck one costs a few seconds of frames once.
+        if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+            f.answer_off_thread_ms = 5000;
         return f;
     }();
     return table;

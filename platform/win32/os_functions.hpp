@@ -113,6 +113,11 @@ struct UiaFunctions {
     // Not the system's: the bridge's hold on the apartment, taken with the two above, once per
     // process (hold_process_apartment). Null in a stand-in table: nothing is held.
     bool (*hold_apartment)() = nullptr;
+    // Not the system's either. Workaround(Wine): nonzero under Wine (ntdll exports
+    // wine_get_version), where the window's thread then waits at most this many milliseconds for
+    // UiaReturnRawElementProvider, made on a thread of its own (uia_answer.hpp); 0 (Windows): the
+    // call is made on the window's thread.
+    DWORD answer_off_thread_ms = 0;
 
     bool usable() const {
         return return_raw_element_provider && host_provider_from_hwnd && raise_automation_event;

@@ -590,6 +590,52 @@ TEST_F(UiaBridgeTest, HoldsTheApartmentBeforeTheFirstProviderAndNeverGivesItBack
     EXPECT_EQ(calls.holds.size(), 1u);
 }
 
+// Under Wine the answer is made on a thread of its own (uia_answer.hpp). A stand-in for
+// UiaReturnRawElementProvider that records its thread and, while `hold` is set, does not return.
+struct SlowAnswer {
+    std::atomic<int> calls{0};
+    std::atomic<DWORD> thread{0};
+    HANDLE hold = nullptr;  // manual-reset; unset: answers at once
+};
+SlowAnswer* slow = nullptr;
+LRESULT WINAPI slow_return(HWND, WPARAM, LPARAM, Simple* provider) {
+    if (!provider) return 0;
+    ++slow->calls;
+    slow->thread = GetCurrentThreadId();
+    WaitForSingleObject(slow->hold, INFINITE);
+    return answer_value;
+}
+
+TEST_F(UiaBridgeTest, UnderWineAStuckAnswerStopsTheFeatureButNotTheWindowsThread) {
+    SlowAnswer answers;
+    answers.hold = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    ASSERT_NE(answers.hold, nullptr);
+    slow = &answers;
+    functions.return_raw_element_provider = &slow_return;
+    functions.answer_off_thread_ms = 500;
+
+    EXPECT_EQ(ask(hwnd), answer_value);
+    EXPECT_NE(answers.thread, GetCurrentThreadId()) << "made on a thread of its own";
+
+    // Wine's marshalling stuck: the request is refused after the bound, and the next ones at
+    // once, with no second thread sent after the first.
+    ResetEvent(answers.hold);
+    EXPECT_EQ(ask(hwnd), 0);
+    EXPECT_EQ(ask(hwnd), 0);
+    EXPECT_EQ(answers.calls, 2);
+    pump();
+    EXPECT_EQ(runner.tree_requests, 1) << "the tree is still built for later clients";
+
+    // Once it comes back, so does the feature.
+    SetEvent(answers.hold);
+    for (int i = 0; i < 200 && ask(hwnd) != answer_value; ++i)
+        Sleep(10);
+    EXPECT_EQ(ask(hwnd), answer_value);
+    DestroyWindow(hwnd);
+    slow = nullptr;
+    CloseHandle(answers.hold);
+}
+
 TEST_F(UiaBridgeTest, OnlyUiAutomationObjectIdsAreTaken) {
     struct Case {
         LPARAM lparam;
@@ -658,6 +704,7 @@ TEST(UiaFunctionsOfTheSystem, AreAllThere) {
     EXPECT_NE(f.increment_mta_usage, nullptr);
     EXPECT_NE(f.initialize_com, nullptr);
     EXPECT_NE(f.hold_apartment, nullptr);
+    EXPECT_NE(f.answer_off_thread_ms, 0u) << "these tests run under Wine";
 }
 
 }  // namespace

@@ -27,12 +27,13 @@ sample() {
     printf '\n' >>"$SOAK_OUT/samples.tsv"
 }
 
-# sample_failed EXTRA...: true when the sample shows a fault: the spinner still ("still") or an
-# assistive query that did not answer in time ("timeout", or "timeoutN" for N clients).
+# sample_failed EXTRA...: true when the sample shows a fault: the spinner still ("still"), an
+# assistive query that did not answer in time ("timeout", or "timeoutN" for N clients) or that
+# was refused ("failed...").
 sample_failed() {
     local word
     for word in "$@"; do
-        case "$word" in still | timeout*) return 0 ;; esac
+        case "$word" in still | timeout* | failed*) return 0 ;; esac
     done
     return 1
 }

@@ -65,16 +65,24 @@ step_since=$(date +%s)
 step() {
     timeout 20 wine "$broadcast" >/dev/null 2>&1
     timeout 10 xdotool key --window "$wid" "ctrl+$(zoom_key "$1")" 2>/dev/null
-    local uia handles stuck now
+    local uia handles sessions now
     uia=$(timeout 30 wine "$client" hammer 10 2>/dev/null | tr -d '\r' |
         sed -n 's/^hammer queries=\([0-9]*\) failures=\([0-9]*\).*/q\1_f\2/p')
+    case "$uia" in "" | *_f0) ;; *) uia=failed_$uia ;; esac  # refused queries
     handles=$(timeout 20 wine "$client" handles 2>/dev/null | tr -d '\r' | sed -n 's/^handles=//p')
     now=$(date +%s)
-    stuck=$(cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null |
-        awk -v since="$step_since" '$1 >= since && $2 == "timeout"' | wc -l)
+    # The background sessions since the last step that did not end well: "ok", "timeoutN",
+    # "failedN" or "timeoutN_failedM".
+    sessions=$(cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v since="$step_since" '
+        $1 >= since { n[$2]++ }
+        END {
+            s = ""
+            if (n["timeout"]) s = "timeout" n["timeout"]
+            if (n["failed"]) s = s (s == "" ? "" : "_") "failed" n["failed"]
+            print s == "" ? "ok" : s
+        }')
     step_since=$now
-    echo "${handles:-?} ${uia:-timeout} $([ "$stuck" = 0 ] && echo ok || echo "timeout$stuck")" \
-        "$(turning xwd -silent -id "$wid")"
+    echo "${handles:-?} ${uia:-timeout} $sessions $(turning xwd -silent -id "$wid")"
 }
 
 # A program that froze or ended: the backtraces of every thread it has left, as winedbg sees them,

@@ -595,14 +595,15 @@ TEST_F(UiaBridgeTest, HoldsTheApartmentBeforeTheFirstProviderAndNeverGivesItBack
 struct SlowAnswer {
     std::atomic<int> calls{0};
     std::atomic<DWORD> thread{0};
-    HANDLE hold = nullptr;  // manual-reset; unset: answers at once
+    HANDLE hold = nullptr;                       // manual-reset; unset: answers at once
+    DWORD window_thread = GetCurrentThreadId();  // never held there: the test fails instead
 };
 SlowAnswer* slow = nullptr;
 LRESULT WINAPI slow_return(HWND, WPARAM, LPARAM, Simple* provider) {
     if (!provider) return 0;
     ++slow->calls;
     slow->thread = GetCurrentThreadId();
-    WaitForSingleObject(slow->hold, INFINITE);
+    if (slow->thread != slow->window_thread) WaitForSingleObject(slow->hold, INFINITE);
     return answer_value;
 }
 

@@ -42,7 +42,8 @@ client_pids=()
 for n in $(seq "$clients"); do
     (
         while [ ! -f "$SOAK_OUT/clients/stop" ]; do
-            echo "$(date +%s) $(client_session $((5 + RANDOM % 30)))" >>"$SOAK_OUT/clients/$n"
+            result=$(client_session $((5 + RANDOM % 30)))
+            echo "$(date +%s) $result" >>"$SOAK_OUT/clients/$n"  # when it ended
             sleep "$((RANDOM % 3)).$((RANDOM % 10))"
         done
     ) &
@@ -61,11 +62,13 @@ stop_clients() {
 # background clients' sessions that timed out since the last step, the program's handles as the
 # system's handle table lists them, and whether the spinner turns (the swap probe sees no frames
 # under Wine: its OpenGL calls the host's through its own handle).
-step_since=$(date +%s)
+# The step runs in a subshell (its output is the sample's columns): where the last one stopped
+# counting lives in a file.
+date +%s >"$SOAK_OUT/clients/since"
 step() {
     timeout 20 wine "$broadcast" >/dev/null 2>&1
     timeout 10 xdotool key --window "$wid" "ctrl+$(zoom_key "$1")" 2>/dev/null
-    local uia handles sessions now
+    local uia handles sessions since now
     uia=$(timeout 30 wine "$client" hammer 10 2>/dev/null | tr -d '\r' |
         sed -n 's/^hammer queries=\([0-9]*\) failures=\([0-9]*\).*/q\1_f\2/p')
     case "$uia" in "" | *_f0) ;; *) uia=failed_$uia ;; esac  # refused queries
@@ -73,7 +76,8 @@ step() {
     now=$(date +%s)
     # The background sessions since the last step that did not end well: "ok", "timeoutN",
     # "failedN" or "timeoutN_failedM".
-    sessions=$(cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v since="$step_since" '
+    since=$(cat "$SOAK_OUT/clients/since")
+    sessions=$(cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v since="$since" '
         $1 >= since { n[$2]++ }
         END {
             s = ""
@@ -81,7 +85,7 @@ step() {
             if (n["failed"]) s = s (s == "" ? "" : "_") "failed" n["failed"]
             print s == "" ? "ok" : s
         }')
-    step_since=$now
+    echo "$now" >"$SOAK_OUT/clients/since"
     echo "${handles:-?} ${uia:-timeout} $sessions $(turning xwd -silent -id "$wid")"
 }
 

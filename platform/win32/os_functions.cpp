@@ -1,6 +1,7 @@
 #include "win32/os_functions.hpp"
 
 #include "win32/loaded_function.hpp"
+#include "win32/mta_hold.hpp"
 
 namespace win32 {
 
@@ -70,6 +71,15 @@ const UiaFunctions& uia_functions() {
             load_function<UiaRaiseAutomationEventFn>(uia, "UiaRaiseAutomationEvent");
         f.disconnect_provider =
             load_function<UiaDisconnectProviderFn>(uia, "UiaDisconnectProvider");
+        // Kept loaded for the same reason; COM's own library, loaded only once a client asks.
+        HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+        f.increment_mta_usage = load_function<CoIncrementMtaUsageFn>(ole32, "CoIncrementMTAUsage");
+        f.initialize_com = load_function<CoInitializeExFn>(ole32, "CoInitializeEx");
+        f.hold_apartment = &hold_process_apartment;
+        // Long enough for a first answer on a loaded machine (it loads and starts Wine's UI
+        // Automation), short enough that a stuck one costs a few seconds of frames once.
+        if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+            f.answer_off_thread_ms = 5000;
         return f;
     }();
     return table;

@@ -88,6 +88,10 @@ using UiaReturnRawElementProviderFn = LRESULT(WINAPI*)(HWND, WPARAM, LPARAM,
 using UiaHostProviderFromHwndFn = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
 using UiaRaiseAutomationEventFn = HRESULT(WINAPI*)(IRawElementProviderSimple*, int event_id);
 using UiaDisconnectProviderFn = HRESULT(WINAPI*)(IRawElementProviderSimple*);
+// Workaround(MinGW): its headers declare CoIncrementMTAUsage only for Windows 8 and later; the
+// cookie (CO_MTA_USAGE_COOKIE) is an opaque pointer.
+using CoIncrementMtaUsageFn = HRESULT(WINAPI*)(void** cookie);
+using CoInitializeExFn = HRESULT(WINAPI*)(void* reserved, DWORD flags);
 
 // UI Automation (uiautomationcore.dll) in a table of its own, resolved on the first call: the
 // bridge asks for it at the first WM_GETOBJECT, so a run that no assistive client reaches never
@@ -100,6 +104,20 @@ struct UiaFunctions {
     // Windows 8+. Fallback: providers are not disconnected when the window goes; they answer
     // "element not available" from then on all the same.
     UiaDisconnectProviderFn disconnect_provider = nullptr;
+    // ole32.dll, Windows 8+: keeps the multithreaded apartment alive (mta_hold.hpp). Fallback: a
+    // thread of the bridge's own joins the apartment with CoInitializeEx and stays in it.
+    CoIncrementMtaUsageFn increment_mta_usage = nullptr;
+    // ole32.dll. Fallback (with the one above missing too): the apartment comes and goes with UI
+    // Automation's own threads, as it would without the bridge.
+    CoInitializeExFn initialize_com = nullptr;
+    // Not the system's: the bridge's hold on the apartment, taken with the two above, once per
+    // process (hold_process_apartment). Null in a stand-in table: nothing is held.
+    bool (*hold_apartment)() = nullptr;
+    // Not the system's either. Workaround(Wine): nonzero under Wine (ntdll exports
+    // wine_get_version), where the window's thread then waits at most this many milliseconds for
+    // UiaReturnRawElementProvider, made on a thread of its own (uia_answer.hpp); 0 (Windows): the
+    // call is made on the window's thread.
+    DWORD answer_off_thread_ms = 0;
 
     bool usable() const {
         return return_raw_element_provider && host_provider_from_hwnd && raise_automation_event;

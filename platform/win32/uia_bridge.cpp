@@ -46,8 +46,12 @@ bool UiaBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
     if (!uia_) uia_ = &uia_functions();
     if (!uia_->usable()) return false;
 
-    if (!state_)
+    if (!state_) {
+        // Before any provider is marshalled: the apartment UI Automation hands them out in must
+        // outlive every client (see mta_hold.hpp).
+        if (uia_->hold_apartment) uia_->hold_apartment();
         state_ = std::make_shared<BridgeState>(hwnd_, *uia_, action_message_, window_focused_);
+    }
     bool first = false;
     ComPtr<NodeProvider> root;
     {
@@ -55,7 +59,13 @@ bool UiaBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
         first = state_->lifecycle.client_asked();
         root = state_->provider_locked(state_->tree.root);
     }
-    {
+    if (uia_->answer_off_thread_ms) {
+        // Refused (no answer within the bound): the client gets nothing, the frames go on.
+        const auto answered =
+            off_thread_.answer(uia_->return_raw_element_provider, hwnd_, wparam, lparam,
+                               root->simple(), uia_->answer_off_thread_ms);
+        result = answered.value_or(0);
+    } else {
         // COM may wait for other processes in here, taking messages from the queue meanwhile.
         const ForeignLoopScope foreign_loop;
         result = uia_->return_raw_element_provider(hwnd_, wparam, lparam, root->simple());

@@ -13,6 +13,7 @@
 #include "runner/window_layer.hpp"
 #include "toolkit/access.hpp"
 #include "win32/os_functions.hpp"
+#include "win32/uia_answer.hpp"
 
 namespace win32 {
 
@@ -51,6 +52,7 @@ class UiaBridge {
     UINT tree_request_message_ = 0;
     bool window_focused_ = false;
     std::shared_ptr<BridgeState> state_;
+    OffThreadAnswer off_thread_;  // under Wine only (UiaFunctions::answer_off_thread_ms)
 };
 
 }  // namespace win32

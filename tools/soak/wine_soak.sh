@@ -2,35 +2,116 @@
 # The Wine soak, inside tests/e2e/wine/with-wine.sh (see scripts/soak).
 . "$(dirname "$0")/common.sh"
 build=$ROOT/build/mingw-release
+exe=${SOAK_EXE:-$build/src/velomire.exe}
 client=$build/tests/e2e/wine/uia_client/uia_client.exe
 broadcast=$build/tests/e2e/wine/uxtheme_standin/broadcast_theme_change.exe
 probe=$ROOT/build/linux-release/tools/swap_log/libswap_log.so
+clients=${SOAK_CLIENTS:-3}
 
 # The probe sits in the Wine process, where Wine's own calls to glXSwapBuffers may or may not
 # reach it.
 if [ -f "$probe" ]; then
-    SWAP_LOG=$SOAK_OUT/swaps LD_PRELOAD=$probe wine "$build/src/velomire.exe" 2>"$SOAK_OUT/stderr" &
+    SWAP_LOG=$SOAK_OUT/swaps LD_PRELOAD=$probe wine "$exe" 2>"$SOAK_OUT/stderr" &
 else
-    wine "$build/src/velomire.exe" 2>"$SOAK_OUT/stderr" &
+    wine "$exe" 2>"$SOAK_OUT/stderr" &
 fi
 soak_pid=$!  # `wine prog.exe &` gives the program's own process
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velomire$' 2>/dev/null | head -1)
 [ -n "$wid" ] || { echo "soak: the window did not appear" >&2; exit 1; }
 
-# One step: a theme broadcast, the zoom steps, ten rounds of UI Automation queries from a fresh
-# client (Wine's client side hangs when one process asks for the window again and again), and
-# the program's handles as the system's handle table lists them, and whether the spinner turns
-# (the swap probe sees no frames under Wine: its OpenGL calls the host's through its own handle).
-step() {
-    timeout 20 wine "$broadcast" >/dev/null 2>&1
-    xdotool key --window "$wid" "$(zoom_key "$1")"
-    local uia handles
-    uia=$(timeout 30 wine "$client" hammer 10 2>/dev/null | tr -d '\r' |
-        sed -n 's/^hammer queries=\([0-9]*\) failures=\([0-9]*\).*/q\1_f\2/p')
-    handles=$(timeout 20 wine "$client" handles 2>/dev/null | tr -d '\r' | sed -n 's/^handles=//p')
-    echo "${handles:-?} ${uia:-timeout} $(turning "$wid")"
+close_window() { timeout 10 wmctrl -c Velomire; }
+
+# One client session: a fresh client process connects, runs ROUNDS rounds of queries and goes
+# away (Wine's client side hangs when one process asks for the window again and again). Prints
+# "ok", "failed" or "timeout"; a session that does not end within 30 s has a query that never
+# answered.
+client_session() {
+    timeout 30 wine "$client" hammer "$1" >/dev/null 2>&1
+    case $? in
+        0) echo ok ;;
+        124 | 137) echo timeout ;;
+        *) echo failed ;;
+    esac
 }
 
-printf 't\trss_kib\tfds\tthreads\thandles\tuia\tspinner\n' >"$SOAK_OUT/samples.tsv"
+# Background clients: each connects, queries for a random number of rounds, disconnects and
+# pauses a random moment, again and again, so that sessions overlap and the program also meets
+# moments with no client at all. One line per session in clients/N: "EPOCH RESULT".
+mkdir -p "$SOAK_OUT/clients"
+client_pids=()
+for n in $(seq "$clients"); do
+    (
+        while [ ! -f "$SOAK_OUT/clients/stop" ]; do
+            result=$(client_session $((5 + RANDOM % 30)))
+            echo "$(date +%s) $result" >>"$SOAK_OUT/clients/$n"  # when it ended
+            sleep "$((RANDOM % 3)).$((RANDOM % 10))"
+        done
+    ) &
+    client_pids+=($!)
+done
+# Interrupted, the loops must not go on starting Wine processes.
+trap 'touch "$SOAK_OUT/clients/stop"; kill "${client_pids[@]}" 2>/dev/null' EXIT
+stop_clients() {
+    local pid
+    touch "$SOAK_OUT/clients/stop"
+    # Each session ends within its own 30 s limit.
+    for pid in "${client_pids[@]}"; do wait "$pid" 2>/dev/null; done
+}
+
+# One step: a theme broadcast, the zoom steps, ten rounds of queries from a client of its own, the
+# background clients' sessions that timed out since the last step, the program's handles as the
+# system's handle table lists them, and whether the spinner turns (the swap probe sees no frames
+# under Wine: its OpenGL calls the host's through its own handle).
+# The step runs in a subshell (its output is the sample's columns): where the last one stopped
+# counting lives in a file.
+date +%s >"$SOAK_OUT/clients/since"
+step() {
+    timeout 20 wine "$broadcast" >/dev/null 2>&1
+    timeout 10 xdotool key --window "$wid" "ctrl+$(zoom_key "$1")" 2>/dev/null
+    local uia handles sessions since now
+    uia=$(timeout 30 wine "$client" hammer 10 2>/dev/null | tr -d '\r' |
+        sed -n 's/^hammer queries=\([0-9]*\) failures=\([0-9]*\).*/q\1_f\2/p')
+    case "$uia" in "" | *_f0) ;; *) uia=failed_$uia ;; esac  # refused queries
+    handles=$(timeout 20 wine "$client" handles 2>/dev/null | tr -d '\r' | sed -n 's/^handles=//p')
+    now=$(date +%s)
+    # The background sessions since the last step that did not end well: "ok", "timeoutN",
+    # "failedN" or "timeoutN_failedM".
+    since=$(cat "$SOAK_OUT/clients/since")
+    sessions=$(cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v since="$since" '
+        $1 >= since { n[$2]++ }
+        END {
+            s = ""
+            if (n["timeout"]) s = "timeout" n["timeout"]
+            if (n["failed"]) s = s (s == "" ? "" : "_") "failed" n["failed"]
+            print s == "" ? "ok" : s
+        }')
+    echo "$now" >"$SOAK_OUT/clients/since"
+    echo "${handles:-?} ${uia:-timeout} $sessions $(turning xwd -silent -id "$wid")"
+}
+
+# A program that froze or ended: the backtraces of every thread it has left, as winedbg sees them,
+# in backtrace.txt.
+before_close() {
+    local name wpid
+    name=$(basename "$exe")
+    wpid=$(timeout 60 winedbg --command "info process" 2>/dev/null | tr -d '\r' |
+        awk -v n="'$name'" '$NF == n {print $1}' | head -1)
+    [ -n "$wpid" ] || return 0
+    timeout 120 winedbg --command "bt all" "0x$wpid" 2>&1 | tr -d '\r' |
+        awk -v p="in process $(printf '%04x' "0x$wpid") " '/^Backtracing for thread/ {keep = index($0, p) > 0} keep' \
+            >"$SOAK_OUT/backtrace.txt"
+}
+
+report_extra() {
+    [ -s "$SOAK_OUT/backtrace.txt" ] &&
+        echo "the program's threads when it was closed: $SOAK_OUT/backtrace.txt"
+    cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v clients="$clients" '
+        { n++; seen[$2]++ }
+        END { printf "client sessions (%d clients at once): %d, ok %d, failed %d, timed out %d\n",
+                     clients, n, seen["ok"], seen["failed"], seen["timeout"] }'
+}
+
+printf 't\trss_kib\tfds\tthreads\thandles\tuia\tclients\tspinner\n' >"$SOAK_OUT/samples.tsv"
 soak_loop step
+stop_clients
 close_and_report Wine

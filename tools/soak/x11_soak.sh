@@ -7,6 +7,7 @@ probe=$ROOT/build/linux-release/tools/swap_log/libswap_log.so
 
 "$here/stand_in_portal.py" 2 >"$SOAK_OUT/portal.out" 2>&1 &
 portal_pid=$!
+trap 'kill "$portal_pid" 2>/dev/null' EXIT
 for _ in $(seq 100); do grep -q READY "$SOAK_OUT/portal.out" && break; sleep 0.05; done
 
 SWAP_LOG=$SOAK_OUT/swaps LD_PRELOAD=$probe "$app" 2>"$SOAK_OUT/stderr" &
@@ -17,18 +18,20 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velomire$' 2>/dev/
 # accessibility bus (seen under load); the soak looks at a program that has settled.
 sleep 2
 
-# One step: the theme flips (dark, light, ...), the zoom steps, pyatspi reads the window.
+close_window() { timeout 10 wmctrl -c Velomire; }
+
+# One step: the theme flips (dark, light, ...), the zoom steps, pyatspi reads the window, and
+# whether the spinner turns.
 step() {
-    gdbus call --session --dest org.freedesktop.portal.Desktop \
+    timeout 10 gdbus call --session --timeout 5 --dest org.freedesktop.portal.Desktop \
         --object-path /org/freedesktop/portal/desktop --method org.velomire.Test.Set \
         color-scheme $((1 + $1 % 2)) >/dev/null
-    xdotool key --window "$wid" "$(zoom_key "$1")"
+    timeout 10 xdotool key --window "$wid" "ctrl+$(zoom_key "$1")"
     local a11y
     a11y=$(timeout 20 "$ROOT/tools/soak/atspi_poll.py" 2>/dev/null | awk '{print $2}')
-    echo "${a11y:-timeout}"
+    echo "${a11y:-timeout} $(turning xwd -silent -id "$wid")"
 }
 
-printf 't\trss_kib\tfds\tthreads\tatspi\n' >"$SOAK_OUT/samples.tsv"
+printf 't\trss_kib\tfds\tthreads\tatspi\tspinner\n' >"$SOAK_OUT/samples.tsv"
 soak_loop step
 close_and_report X11
-kill "$portal_pid" 2>/dev/null

@@ -27,7 +27,8 @@ struct UiaRecord {
     std::vector<ComPtr<Simple>> answered;  // providers handed out through WM_GETOBJECT
     std::vector<std::pair<ComPtr<Simple>, int>> events;
     std::vector<ComPtr<Simple>> disconnected;
-    int windows_released = 0;  // UiaReturnRawElementProvider with no provider
+    int windows_released = 0;        // UiaReturnRawElementProvider with no provider
+    std::vector<std::size_t> holds;  // the apartment held, with so many providers handed out
 };
 UiaRecord* record = nullptr;
 
@@ -48,6 +49,10 @@ HRESULT WINAPI fake_raise(Simple* provider, int event_id) {
 HRESULT WINAPI fake_disconnect(Simple* provider) {
     record->disconnected.push_back(ComPtr<Simple>::share(provider));
     return S_OK;
+}
+bool fake_hold() {
+    record->holds.push_back(record->answered.size());
+    return true;
 }
 HRESULT WINAPI real_host(HWND hwnd, Simple** out) {
     return uia_functions().host_provider_from_hwnd(hwnd, out);
@@ -130,6 +135,7 @@ class UiaBridgeTest : public ::testing::Test {
         functions.host_provider_from_hwnd = &real_host;
         functions.raise_automation_event = &fake_raise;
         functions.disconnect_provider = &fake_disconnect;
+        functions.hold_apartment = &fake_hold;
         hwnd = make_test_window();
         ASSERT_NE(hwnd, nullptr);
         runner.bridge = &bridge;
@@ -567,6 +573,70 @@ TEST_F(UiaBridgeTest, ProvidersAreReleasedWhenTheWindowGoesAndAnswerNotAvailable
     EXPECT_EQ(read(root, UIA_ControlTypePropertyId), "FAILED");
 }
 
+// Without the hold, under Wine the apartment UI Automation marshals the providers in is torn down
+// once the last client lets go, and the next client's request can leave the window's thread
+// waiting for good (mta_hold.hpp): it is taken before the first provider is handed out and kept
+// past the window's end, as giving it back could be that teardown.
+TEST_F(UiaBridgeTest, HoldsTheApartmentBeforeTheFirstProviderAndNeverGivesItBack) {
+    EXPECT_TRUE(calls.holds.empty()) << "nothing held before a client asks";
+    ComPtr<Simple> root = activate();
+    ASSERT_TRUE(root);
+    ask(hwnd);
+    ask(hwnd);
+    ASSERT_EQ(calls.holds.size(), 1u);
+    EXPECT_EQ(calls.holds[0], 0u) << "held before the first provider was handed out";
+    DestroyWindow(hwnd);
+    bridge.detach();
+    EXPECT_EQ(calls.holds.size(), 1u);
+}
+
+// Under Wine the answer is made on a thread of its own (uia_answer.hpp). A stand-in for
+// UiaReturnRawElementProvider that records its thread and, while `hold` is set, does not return.
+struct SlowAnswer {
+    std::atomic<int> calls{0};
+    std::atomic<DWORD> thread{0};
+    HANDLE hold = nullptr;                       // manual-reset; unset: answers at once
+    DWORD window_thread = GetCurrentThreadId();  // never held there: the test fails instead
+};
+SlowAnswer* slow = nullptr;
+LRESULT WINAPI slow_return(HWND, WPARAM, LPARAM, Simple* provider) {
+    if (!provider) return 0;
+    ++slow->calls;
+    slow->thread = GetCurrentThreadId();
+    if (slow->thread != slow->window_thread) WaitForSingleObject(slow->hold, INFINITE);
+    return answer_value;
+}
+
+TEST_F(UiaBridgeTest, UnderWineAStuckAnswerStopsTheFeatureButNotTheWindowsThread) {
+    SlowAnswer answers;
+    answers.hold = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    ASSERT_NE(answers.hold, nullptr);
+    slow = &answers;
+    functions.return_raw_element_provider = &slow_return;
+    functions.answer_off_thread_ms = 500;
+
+    EXPECT_EQ(ask(hwnd), answer_value);
+    EXPECT_NE(answers.thread, GetCurrentThreadId()) << "made on a thread of its own";
+
+    // Wine's marshalling stuck: the request is refused after the bound, and the next ones at
+    // once, with no second thread sent after the first.
+    ResetEvent(answers.hold);
+    EXPECT_EQ(ask(hwnd), 0);
+    EXPECT_EQ(ask(hwnd), 0);
+    EXPECT_EQ(answers.calls, 2);
+    pump();
+    EXPECT_EQ(runner.tree_requests, 1) << "the tree is still built for later clients";
+
+    // Once it comes back, so does the feature.
+    SetEvent(answers.hold);
+    for (int i = 0; i < 200 && ask(hwnd) != answer_value; ++i)
+        Sleep(10);
+    EXPECT_EQ(ask(hwnd), answer_value);
+    DestroyWindow(hwnd);
+    slow = nullptr;
+    CloseHandle(answers.hold);
+}
+
 TEST_F(UiaBridgeTest, OnlyUiAutomationObjectIdsAreTaken) {
     struct Case {
         LPARAM lparam;
@@ -632,6 +702,10 @@ TEST(UiaFunctionsOfTheSystem, AreAllThere) {
     const UiaFunctions& f = uia_functions();
     EXPECT_TRUE(f.usable());
     EXPECT_NE(f.disconnect_provider, nullptr);
+    EXPECT_NE(f.increment_mta_usage, nullptr);
+    EXPECT_NE(f.initialize_com, nullptr);
+    EXPECT_NE(f.hold_apartment, nullptr);
+    EXPECT_NE(f.answer_off_thread_ms, 0u) << "these tests run under Wine";
 }
 
 }  // namespace

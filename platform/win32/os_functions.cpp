@@ -29,7 +29,7 @@ OsFunctions resolve() {
 
     // Theme. uxtheme is kept loaded for the process's life; the names are the system's own, and
     // the dark-mode query is exported by number only.
-    HMODULE uxtheme = LoadLibraryA("uxtheme.dll");
+    HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
     f.rtl_get_version =
         load_function<RtlGetVersionFn>(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
     f.should_apps_use_dark_mode =

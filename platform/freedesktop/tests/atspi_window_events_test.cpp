@@ -26,6 +26,8 @@ Events joined(Events a, const Events& b) {
 TEST(AtspiWindowEvents, TellWhatChangedInOrder) {
     const WindowFacts idle{false, true, "Velomire"};
     const WindowFacts active{true, true, "Velomire"};
+    const WindowFacts unmapped{false, false, "Velomire"};
+    const WindowFacts retitled{true, true, "Other"};
     const Events shown = {{AtspiEvent::state_showing, true}, {AtspiEvent::state_visible, true}};
     const Events hidden = {{AtspiEvent::state_showing, false}, {AtspiEvent::state_visible, false}};
     const struct {
@@ -36,10 +38,10 @@ TEST(AtspiWindowEvents, TellWhatChangedInOrder) {
         {"nothing changed", active, active, {}},
         {"activated", idle, active, activated},
         {"deactivated", active, idle, deactivated},
-        {"retitled", active, {true, true, "Other"}, {{AtspiEvent::name_changed, false}}},
+        {"retitled", active, retitled, {{AtspiEvent::name_changed, false}}},
         // Mapped before it is activated; deactivated before it is unmapped.
-        {"mapped and activated", {false, false, "Velomire"}, active, joined(shown, activated)},
-        {"minimised while active", active, {false, false, "Velomire"}, joined(deactivated, hidden)},
+        {"mapped and activated", unmapped, active, joined(shown, activated)},
+        {"minimised while active", active, unmapped, joined(deactivated, hidden)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(freedesktop::window_events(c.told, c.now), c.events) << c.what;

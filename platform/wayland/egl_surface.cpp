@@ -5,11 +5,8 @@
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
-#include <optional>
 #include <utility>
-#include <vector>
 
-#include "freedesktop/egl_setup.hpp"
 #include "freedesktop/rasteriser_threads.hpp"
 
 namespace wayland {
@@ -27,62 +24,39 @@ common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
     const runner::GlRequest& request) {
     auto gl = std::unique_ptr<EglSurface>(new EglSurface());
     const freedesktop::RasteriserThreads threads;  // while EGL sets up its driver
-    auto display = freedesktop::open_egl_display(
-        EGL_PLATFORM_WAYLAND_EXT, "EGL_EXT_platform_wayland", "EGL_KHR_platform_wayland", wl);
-    if (!display) return common::Unexpected{std::move(display.error())};
-    gl->display_ = display->display;
-
-    auto configs = freedesktop::egl_configs(display->display, request);
-    if (!configs) return common::Unexpected{std::move(configs.error())};
-    std::vector<freedesktop::EglConfigBits> bits;
-    for (EGLConfig config : *configs)
-        bits.push_back(freedesktop::egl_config_bits(display->display, config));
-    const std::optional<std::size_t> chosen = freedesktop::exact_rgb8(bits);
-    if (!chosen) return freedesktop::no_matching_config(request);
-    EGLConfig config = (*configs)[*chosen];
-    gl->config_ = config;
-
-    auto context = freedesktop::egl_context(display->display, config);
-    if (!context) return common::Unexpected{std::move(context.error())};
-    gl->context_ = *context;
+    if (auto chosen = gl->core_.choose(
+            {EGL_PLATFORM_WAYLAND_EXT, "EGL_EXT_platform_wayland", "EGL_KHR_platform_wayland"}, wl,
+            request);
+        !chosen)
+        return common::Unexpected{std::move(chosen.error())};
+    if (auto context = gl->core_.create_context(); !context)
+        return common::Unexpected{std::move(context.error())};
 
     gl->size_ = size;
-    gl->window_ =
-        wl_egl_window_create(surface, static_cast<int>(size.width), static_cast<int>(size.height));
+    gl->window_.reset(
+        wl_egl_window_create(surface, static_cast<int>(size.width), static_cast<int>(size.height)));
     if (!gl->window_) {
         return freedesktop::egl_error(runner::ErrorKind::opengl, "wl_egl_window_create failed");
     }
-    auto egl_surface = freedesktop::egl_window_surface(
-        *display, config, gl->window_, reinterpret_cast<EGLNativeWindowType>(gl->window_));
-    if (!egl_surface) return common::Unexpected{std::move(egl_surface.error())};
-    gl->surface_ = *egl_surface;
-    if (auto current = gl->make_current(); !current)
-        return freedesktop::egl_error(runner::ErrorKind::opengl, current.error());
-    (void)eglSwapInterval(display->display, 0);
-    gl->partial_.choose(gl->display_, gl->config_, gl->surface_);
-    if (!gl->partial_.presents_part()) {
+    if (auto attached = gl->core_.attach(
+            gl->window_.get(), reinterpret_cast<EGLNativeWindowType>(gl->window_.get()), 0);
+        !attached)
+        return common::Unexpected{std::move(attached.error())};
+    if (!gl->core_.partial_frames().presents_part()) {
         gl->shm_ = ShmPresent::create(wl, shm, surface, {&load_gl, nullptr});
         if (gl->shm_ && !gl->shm_->bind(size)) gl->shm_.reset();
     }
     return gl;
 }
 
-EglSurface::~EglSurface() {
-    shm_.reset();  // its framebuffer and buffers while the context is current
-    if (display_) {
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (surface_) eglDestroySurface(display_, surface_);
-        if (context_) eglDestroyContext(display_, context_);
-        // No eglTerminate: Mesa would unload its driver, whose exit handlers still need its code.
-    }
-    if (window_) wl_egl_window_destroy(window_);
+void EglSurface::DestroyWindow::operator()(wl_egl_window* window) const {
+    wl_egl_window_destroy(window);
 }
 
+EglSurface::~EglSurface() = default;
+
 common::Result<void, std::string> EglSurface::make_current() {
-    if (eglGetCurrentContext() != context_ || eglGetCurrentSurface(EGL_DRAW) != surface_) {
-        if (!eglMakeCurrent(display_, surface_, surface_, context_))
-            return common::Unexpected{freedesktop::egl_failed("eglMakeCurrent")};
-    }
+    if (auto current = core_.make_current(); !current) return current;
     // Frames go to the off-screen picture; where it cannot be made, to EGL's buffers from now on.
     if (shm_ && !shm_->bind(size_)) shm_.reset();
     return {};
@@ -91,8 +65,8 @@ common::Result<void, std::string> EglSurface::make_current() {
 void EglSurface::resize(runner::PixelSize size) {
     if (size == size_) return;
     size_ = size;
-    wl_egl_window_resize(window_, static_cast<int>(size.width), static_cast<int>(size.height), 0,
-                         0);
+    wl_egl_window_resize(window_.get(), static_cast<int>(size.width), static_cast<int>(size.height),
+                         0, 0);
 }
 
 common::Result<EglSurface::Swap, std::string> EglSurface::swap_buffers(
@@ -110,7 +84,7 @@ common::Result<EglSurface::Swap, std::string> EglSurface::swap_buffers(
                 return Swap::later;
         }
     }
-    if (auto swapped = partial_.swap(changed, size_); !swapped)
+    if (auto swapped = core_.partial_frames().swap(changed, size_); !swapped)
         return common::Unexpected{std::move(swapped.error())};
     return Swap::presented;
 }

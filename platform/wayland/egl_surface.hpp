@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/result.hpp"
-#include "freedesktop/egl_partial_frames.hpp"
+#include "freedesktop/egl_surface_core.hpp"
 #include "runner/error.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/shm_present.hpp"
@@ -29,7 +29,7 @@ class EglSurface {
     static common::Result<std::unique_ptr<EglSurface>, runner::Error> create(
         wl_display* display, wl_surface* surface, wl_shm* shm, runner::PixelSize size,
         const runner::GlRequest& request);
-    ~EglSurface();  // surface, then context, then the wl_egl_window
+    ~EglSurface();  // the off-screen picture, the surface, the context, then the wl_egl_window
     EglSurface(const EglSurface&) = delete;
     EglSurface& operator=(const EglSurface&) = delete;
 
@@ -37,7 +37,7 @@ class EglSurface {
     // The buffers the next swap attaches have this size.
     void resize(runner::PixelSize size);
     // How many swaps ago the back buffer's picture was current; 0 when unknown.
-    int buffer_age() { return shm_ ? shm_->buffer_age() : partial_.buffer_age(); }
+    int buffer_age() { return shm_ ? shm_->buffer_age() : core_.partial_frames().buffer_age(); }
     // later: nothing was committed (no buffer free in time, or a size change since drawing),
     // so the frame is to be drawn again.
     enum class Swap { presented, later };
@@ -49,14 +49,16 @@ class EglSurface {
   private:
     EglSurface() = default;
 
-    void* display_ = nullptr;  // EGLDisplay
-    void* config_ = nullptr;   // EGLConfig
-    void* context_ = nullptr;  // EGLContext
-    void* surface_ = nullptr;  // EGLSurface
-    wl_egl_window* window_ = nullptr;
+    struct DestroyWindow {
+        void operator()(wl_egl_window* window) const;
+    };
+
+    // Declared in the order they are made: each goes before what it was made on.
+    std::unique_ptr<wl_egl_window, DestroyWindow> window_;
+    freedesktop::EglSurfaceCore core_;
     runner::PixelSize size_;
-    freedesktop::EglPartialFrames partial_;
-    std::unique_ptr<ShmPresent> shm_;  // null: EGL presents
+    std::unique_ptr<ShmPresent>
+        shm_;  // null: EGL presents; made and freed with the context current
 };
 
 }  // namespace wayland

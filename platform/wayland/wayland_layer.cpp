@@ -8,12 +8,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <utility>
 
-#include "freedesktop/atspi_bridge.hpp"
-#include "freedesktop/dbus_connection.hpp"
-#include "freedesktop/desktop_bus.hpp"
 #include "wayland/drop_target.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
@@ -77,7 +73,7 @@ common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::conne
                     (name && *name ? name : "wayland-0") + "\"");
     }
     auto layer = std::unique_ptr<WaylandLayer>(new WaylandLayer(display, std::move(app_name)));
-    if (!layer->wake_.ok()) return lost("the wake-up pipe cannot be made");
+    if (!layer->desktop_.ok()) return lost("the wake-up pipe cannot be made");
     layer->registry_ = wl_display_get_registry(display);
     wl_registry_add_listener(layer->registry_, &registry_listener, layer.get());
     // The globals, then the first events of each (output scales and modes, seat capabilities).
@@ -101,8 +97,7 @@ WaylandLayer::WaylandLayer(wl_display* display, std::string app_name)
 }
 
 WaylandLayer::~WaylandLayer() {
-    wake_.close_for_posting();
-    bus_.reset();
+    desktop_.close();
     drop_.reset();
     seat_.reset();
     if (data_device_manager_) wl_data_device_manager_destroy(data_device_manager_);
@@ -194,22 +189,8 @@ void WaylandLayer::window_destroyed(const WaylandWindow* window) {
     if (window_ == window) window_ = nullptr;
 }
 
-std::optional<toolkit::Theme> WaylandLayer::system_theme() const {
-    return bus_ ? bus_->theme() : std::nullopt;
-}
-
-freedesktop::DbusConnection* WaylandLayer::session_bus() const {
-    return bus_ ? bus_->session() : nullptr;
-}
-
-template <class F>
-void WaylandLayer::for_each_bus(F&& f) const {
-    if (freedesktop::DbusConnection* session = session_bus()) f(*session);
-    if (window_ && window_->bridge()) {
-        if (freedesktop::DbusConnection* a11y = window_->bridge()->connection();
-            a11y && a11y->open())
-            f(*a11y);
-    }
+freedesktop::AtspiBridge* WaylandLayer::bridge() const {
+    return window_ ? window_->bridge() : nullptr;
 }
 
 common::Result<std::unique_ptr<runner::Window>, runner::Error> WaylandLayer::create_window(
@@ -222,22 +203,14 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> WaylandLayer::cre
     }
     // The system theme, for the input state of the first frame, and live after it: asked now, its
     // answer awaited once OpenGL is set up.
-    bus_ = std::make_unique<freedesktop::DesktopBus>([this](std::optional<toolkit::Theme>) {
+    desktop_.connect_bus([this](std::optional<toolkit::Theme>) {
         if (window_ && handler_) handler_->window_info_changed();
     });
     auto window = WaylandWindow::create(*this, attributes);
     if (!window) return common::Unexpected{std::move(window.error())};
-    bus_->wait_for_portal();
+    desktop_.wait_for_portal();
     window_ = window->get();
     return std::unique_ptr<runner::Window>(std::move(*window));
-}
-
-void WaylandLayer::post_repaint(const toolkit::RepaintRequest& request) {
-    wake_.post(request);
-}
-
-void WaylandLayer::sleep(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
 }
 
 bool WaylandLayer::read_and_dispatch(int timeout_ms) {
@@ -250,16 +223,11 @@ bool WaylandLayer::read_and_dispatch(int timeout_ms) {
         wl_display_cancel_read(display_);
         return false;
     }
-    pollfd fds[5] = {{wl_display_get_fd(display_), POLLIN, 0},
-                     {wake_.read_fd(), POLLIN, 0},
-                     {drop_ ? drop_->read_fd() : -1, POLLIN, 0},  // -1 is skipped
-                     {-1, 0, 0},
-                     {-1, 0, 0}};
-    nfds_t n = 3;
-    for_each_bus([&](freedesktop::DbusConnection& bus) {
-        if (n < 5) fds[n++] = pollfd{bus.fd(), bus.events(), 0};
-    });
-    if (poll(fds, n, timeout_ms) > 0 && fds[0].revents != 0) {
+    freedesktop::PollSet fds;
+    fds.add(wl_display_get_fd(display_), POLLIN);
+    fds.add(drop_ ? drop_->read_fd() : -1, POLLIN);  // -1 is skipped
+    desktop_.add_to(fds, bridge());
+    if (fds.wait(timeout_ms) > 0 && fds[0].revents != 0) {
         if (wl_display_read_events(display_) < 0) return false;
     } else {
         wl_display_cancel_read(display_);
@@ -275,12 +243,6 @@ bool WaylandLayer::dispatch_until(const std::function<bool()>& done,
         if (left <= 0 || !read_and_dispatch(static_cast<int>(left))) return false;
     }
     return true;
-}
-
-int WaylandLayer::timeout_until(std::optional<runner::Clock::time_point> until) const {
-    if (!until) return -1;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 24 * 3600 * 1000));
 }
 
 bool WaylandLayer::may_paint() const {
@@ -300,35 +262,28 @@ common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& hand
         std::optional<runner::Clock::time_point> until = handler.about_to_wait();
         if (handler.exit_requested()) break;
         // The layer's own wake-ups: a key repeat, a drop's list given up.
-        std::optional<runner::Clock::time_point> own;
-        const auto earliest = [](auto& t, std::optional<runner::Clock::time_point> other) {
-            if (other && (!t || *other < *t)) t = other;
-        };
-        if (seat_) earliest(own, seat_->next_repeat());
-        if (drop_) earliest(own, drop_->deadline());
-        for_each_bus(
-            [&](const freedesktop::DbusConnection& bus) { earliest(own, bus.wake_time()); });
+        std::optional<runner::Clock::time_point> own = desktop_.bus_wake_time(bridge());
+        if (seat_) freedesktop::keep_earliest(own, seat_->next_repeat());
+        if (drop_) freedesktop::keep_earliest(own, drop_->deadline());
         if (paint_wanted_) {
             // A frame is due: drawn at once where the compositor has asked for one; otherwise the
             // loop sleeps until its frame callback (or other input) arrives. A hidden window gets
             // none, and then costs nothing.
             until = may_paint() ? std::optional{now()} : std::nullopt;
         }
-        earliest(until, own);
-        const int timeout = timeout_until(until);
-        if (!read_and_dispatch(timeout)) {
+        freedesktop::keep_earliest(until, own);
+        if (!read_and_dispatch(freedesktop::poll_timeout_ms(until, now()))) {
             lost = true;
             break;
         }
-        wake_.drain([&handler](const toolkit::RepaintRequest& r) { handler.repaint_requested(r); });
+        desktop_.drain_repaints(handler);
         if (seat_) seat_->repeat_keys(now());
         if (drop_) drop_->pump(now());
         // Within one slice, so that a peer that sends faster than we read cannot stop frames.
         const runner::Clock::time_point deadline = now() + runner::limits::max_drain_time;
-        if (freedesktop::DbusConnection* session = session_bus()) session->process(deadline);
-        if (window_ && window_->bridge()) window_->bridge()->process(deadline);
+        desktop_.drain_buses(bridge(), deadline);
     }
-    wake_.close_for_posting();
+    desktop_.stop_posting();
     handler.loop_exiting();
     handler_ = nullptr;
     if (lost) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "freedesktop/wake_pipe.hpp"
+#include "freedesktop/desktop_loop.hpp"
 #include "runner/window_layer.hpp"
 
 struct wl_display;
@@ -26,11 +26,6 @@ struct xdg_wm_base;
 struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
 struct zxdg_decoration_manager_v1;
-
-namespace freedesktop {
-class DbusConnection;
-class DesktopBus;
-}  // namespace freedesktop
 
 namespace wayland {
 
@@ -65,8 +60,10 @@ class WaylandLayer final : public runner::WindowLayer {
     // runner::WindowLayer
     common::Result<std::unique_ptr<runner::Window>, runner::Error> create_window(
         const runner::WindowAttributes& attributes, runner::EventHandler& handler) override;
-    void post_repaint(const toolkit::RepaintRequest& request) override;
-    void sleep(std::chrono::milliseconds duration) override;
+    void post_repaint(const toolkit::RepaintRequest& request) override {
+        desktop_.post_repaint(request);
+    }
+    void sleep(std::chrono::milliseconds duration) override { desktop_.sleep(duration); }
     runner::Clock::time_point now() const override { return runner::Clock::now(); }
 
     // For the window and the seat.
@@ -82,9 +79,9 @@ class WaylandLayer final : public runner::WindowLayer {
     runner::EventHandler* handler() const { return handler_; }
     WaylandWindow* window() const { return window_; }
     const std::string& app_name() const { return app_name_; }
-    std::optional<toolkit::Theme> system_theme() const;
+    std::optional<toolkit::Theme> system_theme() const { return desktop_.system_theme(); }
     // The session bus, while there is one.
-    freedesktop::DbusConnection* session_bus() const;
+    freedesktop::DbusConnection* session_bus() const { return desktop_.session_bus(); }
     void request_paint() { paint_wanted_ = true; }
     // A close request: drawn even while the compositor does not ask for frames (a hidden window).
     void request_urgent_paint() { paint_wanted_ = urgent_paint_ = true; }
@@ -104,10 +101,8 @@ class WaylandLayer final : public runner::WindowLayer {
     // `timeout_ms` (-1: until something arrives), reads what came (one socket buffer at most)
     // and dispatches it. False once the connection has failed.
     bool read_and_dispatch(int timeout_ms);
-    // The D-Bus connections (session, accessibility) the loop also serves.
-    template <class F>
-    void for_each_bus(F&& f) const;
-    int timeout_until(std::optional<runner::Clock::time_point> until) const;
+    // The window's accessibility bridge, while there is one.
+    freedesktop::AtspiBridge* bridge() const;
     bool may_paint() const;
     // The drop target on the seat, once both the seat and the data device manager are bound and
     // while the settings allow drops; a seat that comes back gets its data device anew.
@@ -127,8 +122,7 @@ class WaylandLayer final : public runner::WindowLayer {
     std::unique_ptr<Seat> seat_;
     std::unique_ptr<DropTarget> drop_;  // on the seat, where the compositor offers drops
     bool drops_allowed_ = true;
-    std::unique_ptr<freedesktop::DesktopBus> bus_;  // the session bus and the settings portal
-    freedesktop::WakePipe wake_;
+    freedesktop::DesktopLoop desktop_;  // the wake-up pipe, the session bus and the settings portal
     runner::EventHandler* handler_ = nullptr;
     WaylandWindow* window_ = nullptr;  // owned by the runner
     bool paint_wanted_ = false;

@@ -2,11 +2,8 @@
 
 #include <X11/Xatom.h>
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
-#include "freedesktop/desktop_bus.hpp"
 #include "runner/limits.hpp"
 #include "x11/crtc_rates.hpp"
 #include "x11/keyboard.hpp"
@@ -33,7 +30,7 @@ common::Result<std::unique_ptr<X11Layer>, runner::Error> X11Layer::open(std::str
     }
     install_error_handler();
     auto layer = std::unique_ptr<X11Layer>(new X11Layer(display, std::move(app_name)));
-    if (!layer->atoms_.intern(display) || !layer->wake_.ok()) {
+    if (!layer->atoms_.intern(display) || !layer->desktop_.ok()) {
         return common::Unexpected{
             runner::Error{runner::ErrorKind::event_loop, "the X connection cannot be set up"}};
     }
@@ -44,22 +41,13 @@ X11Layer::X11Layer(Display* display, std::string app_name)
     : display_(display), app_name_(std::move(app_name)) {}
 
 X11Layer::~X11Layer() {
-    wake_.close_for_posting();
-    bus_.reset();
+    desktop_.close();
     keyboard_.reset();
     // Workaround(Mesa): the connection is left for the process's end to close; closing it here
     // would make GLX unload the driver, whose exit handlers and allocations still point into
     // its code.
     XFlush(display_);
     open_until_exit = display_;
-}
-
-std::optional<toolkit::Theme> X11Layer::system_theme() const {
-    return bus_ ? bus_->theme() : std::nullopt;
-}
-
-freedesktop::DbusConnection* X11Layer::session_bus() const {
-    return bus_ ? bus_->session() : nullptr;
 }
 
 std::string X11Layer::accessibility_bus_hint() const {
@@ -89,25 +77,16 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
 
     // The system theme, for the input state of the first frame: asked now, its answer awaited
     // once OpenGL is set up.
-    bus_ = std::make_unique<freedesktop::DesktopBus>(
-        [this](std::optional<toolkit::Theme> theme) { theme_changed(theme); });
+    desktop_.connect_bus([this](std::optional<toolkit::Theme> theme) { theme_changed(theme); });
 
     auto window = X11Window::create(*this, attributes, scale_factor_);
     if (!window) return common::Unexpected{std::move(window.error())};
-    bus_->wait_for_portal();
+    desktop_.wait_for_portal();
     window_ = window->get();
     window_->set_theme_variant(system_theme());
     window_->write_theme_variant();
     XFlush(display_);
     return std::unique_ptr<runner::Window>(std::move(*window));
-}
-
-void X11Layer::post_repaint(const toolkit::RepaintRequest& request) {
-    wake_.post(request);
-}
-
-void X11Layer::sleep(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
 }
 
 void X11Layer::theme_changed(std::optional<toolkit::Theme> theme) {

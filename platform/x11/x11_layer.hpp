@@ -11,14 +11,9 @@
 #include <string>
 
 #include "common/result.hpp"
-#include "freedesktop/wake_pipe.hpp"
+#include "freedesktop/desktop_loop.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
-
-namespace freedesktop {
-class DesktopBus;
-class DbusConnection;
-}  // namespace freedesktop
 
 namespace x11 {
 
@@ -37,17 +32,19 @@ class X11Layer final : public runner::WindowLayer {
     // runner::WindowLayer
     common::Result<std::unique_ptr<runner::Window>, runner::Error> create_window(
         const runner::WindowAttributes& attributes, runner::EventHandler& handler) override;
-    void post_repaint(const toolkit::RepaintRequest& request) override;
-    void sleep(std::chrono::milliseconds duration) override;
+    void post_repaint(const toolkit::RepaintRequest& request) override {
+        desktop_.post_repaint(request);
+    }
+    void sleep(std::chrono::milliseconds duration) override { desktop_.sleep(duration); }
     runner::Clock::time_point now() const override { return runner::Clock::now(); }
 
     // For the window.
     Display* display() const { return display_; }
     const Atoms& atoms() const { return atoms_; }
     const std::string& app_name() const { return app_name_; }
-    std::optional<toolkit::Theme> system_theme() const;
+    std::optional<toolkit::Theme> system_theme() const { return desktop_.system_theme(); }
     // The session bus, while there is one.
-    freedesktop::DbusConnection* session_bus() const;
+    freedesktop::DbusConnection* session_bus() const { return desktop_.session_bus(); }
     // The accessibility bus's address as the desktop publishes it on the root window; empty if
     // none.
     std::string accessibility_bus_hint() const;
@@ -60,6 +57,8 @@ class X11Layer final : public runner::WindowLayer {
     void dispatch(XEvent& event);
     void drain_events();
     void wait(std::optional<runner::Clock::time_point> until);
+    // The window's accessibility bridge, while there is one.
+    freedesktop::AtspiBridge* bridge() const;
     void rescan_scale();
     // What is done at most once a frame: the resource re-read, the title-bar variant.
     void before_frame();
@@ -68,9 +67,8 @@ class X11Layer final : public runner::WindowLayer {
     Display* display_;
     std::string app_name_;
     Atoms atoms_;
-    freedesktop::WakePipe wake_;
+    freedesktop::DesktopLoop desktop_;  // the wake-up pipe and the session bus
     std::unique_ptr<Keyboard> keyboard_;
-    std::unique_ptr<freedesktop::DesktopBus> bus_;
     runner::EventHandler* handler_ = nullptr;
     X11Window* window_ = nullptr;  // owned by the runner
     double scale_factor_ = 1.0;

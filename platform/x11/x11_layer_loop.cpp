@@ -1,11 +1,6 @@
 // The event loop: bounded drains of every source, then one poll() until the next thing to do.
 #include <poll.h>
 
-#include <algorithm>
-#include <chrono>
-
-#include "freedesktop/atspi_bridge.hpp"
-#include "freedesktop/dbus_connection.hpp"
 #include "runner/limits.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
@@ -24,11 +19,12 @@ void X11Layer::drain_events() {
         if (handler_ && handler_->exit_requested()) return;
         if (now() >= deadline) break;
     }
-    if (handler_) {
-        wake_.drain([this](const toolkit::RepaintRequest& r) { handler_->repaint_requested(r); });
-    }
-    if (freedesktop::DbusConnection* session = session_bus()) session->process(deadline);
-    if (window_ && window_->bridge()) window_->bridge()->process(deadline);
+    if (handler_) desktop_.drain_repaints(*handler_);
+    desktop_.drain_buses(bridge(), deadline);
+}
+
+freedesktop::AtspiBridge* X11Layer::bridge() const {
+    return window_ ? window_->bridge() : nullptr;
 }
 
 void X11Layer::before_frame() {
@@ -37,24 +33,11 @@ void X11Layer::before_frame() {
 }
 
 void X11Layer::wait(std::optional<runner::Clock::time_point> until) {
-    pollfd fds[4];
-    nfds_t n = 0;
-    fds[n++] = pollfd{ConnectionNumber(display_), POLLIN, 0};
-    fds[n++] = pollfd{wake_.read_fd(), POLLIN, 0};
-    const auto add_bus = [&](freedesktop::DbusConnection* bus) {
-        if (!bus || !bus->open()) return;
-        fds[n++] = pollfd{bus->fd(), bus->events(), 0};
-        if (const auto t = bus->wake_time(); t && (!until || *t < *until)) until = t;
-    };
-    add_bus(session_bus());
-    if (window_ && window_->bridge()) add_bus(window_->bridge()->connection());
-
-    int timeout_ms = -1;
-    if (until) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now()).count();
-        timeout_ms = static_cast<int>(std::clamp<long long>(left, 0, 24 * 3600 * 1000));
-    }
-    poll(fds, n, timeout_ms);
+    freedesktop::PollSet fds;
+    fds.add(ConnectionNumber(display_), POLLIN);
+    desktop_.add_to(fds, bridge());
+    freedesktop::keep_earliest(until, desktop_.bus_wake_time(bridge()));
+    fds.wait(freedesktop::poll_timeout_ms(until, now()));
 }
 
 void X11Layer::run(runner::EventHandler& handler) {
@@ -80,7 +63,7 @@ void X11Layer::run(runner::EventHandler& handler) {
         if (QLength(display_) > 0) continue;
         wait(until);
     }
-    wake_.close_for_posting();
+    desktop_.stop_posting();
     handler.loop_exiting();
     handler_ = nullptr;
 }

@@ -77,10 +77,6 @@ DropTarget::~DropTarget() {
     destroy(std::move(drag_));
     for (auto& offer : introduced_)
         destroy(std::move(offer));
-    if (wl_data_device_get_version(device_) >= WL_DATA_DEVICE_RELEASE_SINCE_VERSION)
-        wl_data_device_release(device_);
-    else
-        wl_data_device_destroy(device_);
 }
 
 void DropTarget::introduced(wl_data_offer* offer) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runner/window_layer.hpp"
+#include "wayland/proxy.hpp"
 
 struct wl_data_device_manager;
 struct wl_data_device;
@@ -63,7 +64,7 @@ class DropTarget {
     void end_transfer(bool complete);
 
     WaylandLayer& layer_;
-    wl_data_device* device_ = nullptr;
+    Proxy<wl_data_device> device_;
     std::vector<std::unique_ptr<Offer>> introduced_;  // offers not yet entered or selected
     std::unique_ptr<Offer> drag_;
     std::optional<Transfer> transfer_;

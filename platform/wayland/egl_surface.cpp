@@ -39,7 +39,7 @@ common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
         return freedesktop::egl_error(runner::ErrorKind::opengl, "wl_egl_window_create failed");
     }
     if (auto attached = gl->core_.attach(
-            gl->window_.get(), reinterpret_cast<EGLNativeWindowType>(gl->window_.get()), 0);
+            gl->window_, reinterpret_cast<EGLNativeWindowType>(gl->window_.get()), 0);
         !attached)
         return common::Unexpected{std::move(attached.error())};
     if (!gl->core_.partial_frames().presents_part()) {
@@ -47,10 +47,6 @@ common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
         if (gl->shm_ && !gl->shm_->bind(size)) gl->shm_.reset();
     }
     return gl;
-}
-
-void EglSurface::DestroyWindow::operator()(wl_egl_window* window) const {
-    wl_egl_window_destroy(window);
 }
 
 EglSurface::~EglSurface() = default;
@@ -65,8 +61,8 @@ common::Result<void, std::string> EglSurface::make_current() {
 void EglSurface::resize(runner::PixelSize size) {
     if (size == size_) return;
     size_ = size;
-    wl_egl_window_resize(window_.get(), static_cast<int>(size.width), static_cast<int>(size.height),
-                         0, 0);
+    wl_egl_window_resize(window_, static_cast<int>(size.width), static_cast<int>(size.height), 0,
+                         0);
 }
 
 common::Result<EglSurface::Swap, std::string> EglSurface::swap_buffers(

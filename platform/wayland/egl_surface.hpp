@@ -8,6 +8,7 @@
 #include "freedesktop/egl_surface_core.hpp"
 #include "runner/error.hpp"
 #include "runner/window_layer.hpp"
+#include "wayland/proxy.hpp"
 #include "wayland/shm_present.hpp"
 
 struct wl_display;
@@ -49,12 +50,8 @@ class EglSurface {
   private:
     EglSurface() = default;
 
-    struct DestroyWindow {
-        void operator()(wl_egl_window* window) const;
-    };
-
     // Declared in the order they are made: each goes before what it was made on.
-    std::unique_ptr<wl_egl_window, DestroyWindow> window_;
+    Proxy<wl_egl_window> window_;
     freedesktop::EglSurfaceCore core_;
     runner::PixelSize size_;
     std::unique_ptr<ShmPresent>

@@ -88,10 +88,6 @@ Seat::~Seat() {
     drop_pointer();
     if (cursor_surface_) wl_surface_destroy(cursor_surface_);
     if (cursor_theme_) wl_cursor_theme_destroy(cursor_theme_);
-    if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION)
-        wl_seat_release(seat_);
-    else
-        wl_seat_destroy(seat_);
 }
 
 void Seat::drop_keyboard() {

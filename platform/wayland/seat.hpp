@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "runner/window_layer.hpp"
+#include "wayland/proxy.hpp"
 #include "wayland/wayland_keyboard.hpp"
 
 struct wl_seat;
@@ -44,7 +45,7 @@ class Seat {
     void drop_pointer();
 
     WaylandLayer& layer_;
-    wl_seat* seat_;
+    Proxy<wl_seat> seat_;
     std::uint32_t name_;
     wl_keyboard* wl_keyboard_ = nullptr;
     wl_pointer* pointer_ = nullptr;

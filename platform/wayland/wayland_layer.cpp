@@ -74,7 +74,7 @@ common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::conne
     }
     auto layer = std::unique_ptr<WaylandLayer>(new WaylandLayer(display, std::move(app_name)));
     if (!layer->desktop_.ok()) return lost("the wake-up pipe cannot be made");
-    layer->registry_ = wl_display_get_registry(display);
+    layer->registry_.reset(wl_display_get_registry(display));
     wl_registry_add_listener(layer->registry_, &registry_listener, layer.get());
     // The globals, then the first events of each (output scales and modes, seat capabilities).
     if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
@@ -97,20 +97,11 @@ WaylandLayer::WaylandLayer(wl_display* display, std::string app_name)
 }
 
 WaylandLayer::~WaylandLayer() {
+    // The buses, the drop target and the seat first, then the globals and the display as the
+    // members are declared.
     desktop_.close();
     drop_.reset();
     seat_.reset();
-    if (data_device_manager_) wl_data_device_manager_destroy(data_device_manager_);
-    for (auto& output : outputs_)
-        wl_output_destroy(output->output);
-    if (shm_) wl_shm_destroy(shm_);
-    if (decoration_) zxdg_decoration_manager_v1_destroy(decoration_);
-    if (fractional_) wp_fractional_scale_manager_v1_destroy(fractional_);
-    if (viewporter_) wp_viewporter_destroy(viewporter_);
-    if (wm_base_) xdg_wm_base_destroy(wm_base_);
-    if (compositor_) wl_compositor_destroy(compositor_);
-    if (registry_) wl_registry_destroy(registry_);
-    wl_display_disconnect(display_);
 }
 
 void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t name,
@@ -129,10 +120,10 @@ void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t na
 #else
         constexpr std::uint32_t compositor_version = 4;
 #endif
-        layer.compositor_ =
-            static_cast<wl_compositor*>(bind(wl_compositor_interface, compositor_version));
+        layer.compositor_.reset(
+            static_cast<wl_compositor*>(bind(wl_compositor_interface, compositor_version)));
     } else if (is(xdg_wm_base_interface) && !layer.wm_base_) {
-        layer.wm_base_ = static_cast<xdg_wm_base*>(bind(xdg_wm_base_interface, 2));
+        layer.wm_base_.reset(static_cast<xdg_wm_base*>(bind(xdg_wm_base_interface, 2)));
         xdg_wm_base_add_listener(layer.wm_base_, &wm_base_listener, nullptr);
     } else if (is(wl_seat_interface) && !layer.seat_) {
         // The first seat: a desktop has one; more would be a multi-seat setup of several users.
@@ -144,23 +135,23 @@ void WaylandLayer::on_global(void* data, wl_registry* registry, std::uint32_t na
         auto output = std::make_unique<Output>();
         output->layer = &layer;
         output->name = name;
-        output->output = static_cast<wl_output*>(bind(wl_output_interface, 2));
+        output->output.reset(static_cast<wl_output*>(bind(wl_output_interface, 2)));
         wl_output_add_listener(output->output, &output_listener, output.get());
         layer.outputs_.push_back(std::move(output));
     } else if (is(wp_viewporter_interface) && !layer.viewporter_) {
-        layer.viewporter_ = static_cast<wp_viewporter*>(bind(wp_viewporter_interface, 1));
+        layer.viewporter_.reset(static_cast<wp_viewporter*>(bind(wp_viewporter_interface, 1)));
     } else if (is(wp_fractional_scale_manager_v1_interface) && !layer.fractional_) {
-        layer.fractional_ = static_cast<wp_fractional_scale_manager_v1*>(
-            bind(wp_fractional_scale_manager_v1_interface, 1));
+        layer.fractional_.reset(static_cast<wp_fractional_scale_manager_v1*>(
+            bind(wp_fractional_scale_manager_v1_interface, 1)));
     } else if (is(zxdg_decoration_manager_v1_interface) && !layer.decoration_) {
-        layer.decoration_ =
-            static_cast<zxdg_decoration_manager_v1*>(bind(zxdg_decoration_manager_v1_interface, 1));
+        layer.decoration_.reset(static_cast<zxdg_decoration_manager_v1*>(
+            bind(zxdg_decoration_manager_v1_interface, 1)));
     } else if (is(wl_data_device_manager_interface) && !layer.data_device_manager_) {
-        layer.data_device_manager_ =
-            static_cast<wl_data_device_manager*>(bind(wl_data_device_manager_interface, 3));
+        layer.data_device_manager_.reset(
+            static_cast<wl_data_device_manager*>(bind(wl_data_device_manager_interface, 3)));
         layer.make_drop_target();
     } else if (is(wl_shm_interface) && !layer.shm_) {
-        layer.shm_ = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
+        layer.shm_.reset(static_cast<wl_shm*>(bind(wl_shm_interface, 1)));
     }
 }
 
@@ -175,7 +166,6 @@ void WaylandLayer::on_global_remove(void* data, wl_registry*, std::uint32_t name
                                    [name](const auto& o) { return o->name == name; });
     if (gone == layer.outputs_.end()) return;
     if (layer.window_) layer.window_->output_gone((*gone)->output);
-    wl_output_destroy((*gone)->output);
     layer.outputs_.erase(gone);
 }
 

@@ -15,6 +15,7 @@
 #include "common/result.hpp"
 #include "freedesktop/desktop_loop.hpp"
 #include "runner/window_layer.hpp"
+#include "wayland/proxy.hpp"
 
 struct wl_display;
 struct wl_registry;
@@ -37,7 +38,7 @@ class WaylandWindow;
 // An output as the compositor describes it.
 struct Output {
     WaylandLayer* layer = nullptr;
-    wl_output* output = nullptr;
+    Proxy<wl_output> output;
     std::uint32_t name = 0;        // the registry's name, for its removal
     std::int32_t scale = 1;        // wl_output.scale
     std::int32_t refresh_mhz = 0;  // of the current mode; 0 unknown
@@ -108,17 +109,19 @@ class WaylandLayer final : public runner::WindowLayer {
     // while the settings allow drops; a seat that comes back gets its data device anew.
     void make_drop_target();
 
-    wl_display* display_;
+    // Declared parents first: members go in reverse order, so every object goes before the
+    // registry it came from and the display is disconnected last.
+    Proxy<wl_display> display_;
     std::string app_name_;
-    wl_registry* registry_ = nullptr;
-    wl_compositor* compositor_ = nullptr;
-    xdg_wm_base* wm_base_ = nullptr;
-    wp_viewporter* viewporter_ = nullptr;
-    wp_fractional_scale_manager_v1* fractional_ = nullptr;
-    zxdg_decoration_manager_v1* decoration_ = nullptr;
-    wl_shm* shm_ = nullptr;
-    wl_data_device_manager* data_device_manager_ = nullptr;
+    Proxy<wl_registry> registry_;
+    Proxy<wl_compositor> compositor_;
+    Proxy<xdg_wm_base> wm_base_;
+    Proxy<wp_viewporter> viewporter_;
+    Proxy<wp_fractional_scale_manager_v1> fractional_;
+    Proxy<zxdg_decoration_manager_v1> decoration_;
+    Proxy<wl_shm> shm_;
     std::vector<std::unique_ptr<Output>> outputs_;
+    Proxy<wl_data_device_manager> data_device_manager_;
     std::unique_ptr<Seat> seat_;
     std::unique_ptr<DropTarget> drop_;  // on the seat, where the compositor offers drops
     bool drops_allowed_ = true;

@@ -71,14 +71,14 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
         return common::Unexpected{
             runner::Error{runner::ErrorKind::no_gl_configuration, std::move(details)}};
     };
-    w.surface_ = wl_compositor_create_surface(layer.compositor());
+    w.surface_.reset(wl_compositor_create_surface(layer.compositor()));
     if (!w.surface_) return no_window("wl_compositor.create_surface failed");
     wl_surface_add_listener(w.surface_, &surface_listener, &w);
     if (layer.viewporter())
-        w.viewport_ = wp_viewporter_get_viewport(layer.viewporter(), w.surface_);
+        w.viewport_.reset(wp_viewporter_get_viewport(layer.viewporter(), w.surface_));
     if (layer.fractional_scale_manager()) {
-        w.fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
-            layer.fractional_scale_manager(), w.surface_);
+        w.fractional_.reset(wp_fractional_scale_manager_v1_get_fractional_scale(
+            layer.fractional_scale_manager(), w.surface_));
         wp_fractional_scale_v1_add_listener(w.fractional_, &fractional_listener, &w);
     }
     // The scale guessed until the compositor says one: the largest of all outputs, which is the
@@ -117,16 +117,16 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
 }
 
 void WaylandWindow::make_toplevel(const runner::WindowAttributes& attributes) {
-    xdg_surface_ = xdg_wm_base_get_xdg_surface(layer_.wm_base(), surface_);
+    xdg_surface_.reset(xdg_wm_base_get_xdg_surface(layer_.wm_base(), surface_));
     xdg_surface_add_listener(xdg_surface_, &xdg_surface_listener_, this);
-    toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
+    toplevel_.reset(xdg_surface_get_toplevel(xdg_surface_));
     xdg_toplevel_add_listener(toplevel_, &toplevel_listener, this);
     xdg_toplevel_set_title(toplevel_, attributes.title.c_str());
     // The desktop entry of this id gives the window its icon and groups it with its launcher.
     xdg_toplevel_set_app_id(toplevel_, attributes.app_id.c_str());
     if (layer_.decoration_manager()) {
-        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(
-            layer_.decoration_manager(), toplevel_);
+        decoration_.reset(zxdg_decoration_manager_v1_get_toplevel_decoration(
+            layer_.decoration_manager(), toplevel_));
         zxdg_toplevel_decoration_v1_set_mode(
             decoration_, attributes.decorations ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
                                                 : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
@@ -160,14 +160,15 @@ WaylandWindow::~WaylandWindow() {
     layer_.window_destroyed(this);
     bridge_.reset();
     gl_.reset();  // surface and context before the window
-    if (frame_) wl_callback_destroy(frame_);
+    frame_.reset();
     decor_.reset();
-    if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
-    if (toplevel_) xdg_toplevel_destroy(toplevel_);
-    if (xdg_surface_) xdg_surface_destroy(xdg_surface_);
-    if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
-    if (viewport_) wp_viewport_destroy(viewport_);
-    if (surface_) wl_surface_destroy(surface_);
+    // The roles and scale objects before the surface they are on; then the requests leave.
+    decoration_.reset();
+    toplevel_.reset();
+    xdg_surface_.reset();
+    fractional_.reset();
+    viewport_.reset();
+    surface_.reset();
     wl_display_flush(layer_.display());
 }
 
@@ -216,8 +217,7 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
     if (!shown_) return {};
     // The compositor says when it wants the next frame; the swap commits the request with the
     // buffer.
-    if (frame_) wl_callback_destroy(frame_);
-    frame_ = wl_surface_frame(surface_);
+    frame_.reset(wl_surface_frame(surface_));
     wl_callback_add_listener(frame_, &frame_listener, this);
     // The scale goes with the buffer of that size in the same commit: a fractional one as buffer
     // scale 1 shown at the logical size, so the compositor never scales the pixels.
@@ -241,8 +241,7 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
     if (*swapped == EglSurface::Swap::later) {
         // Nothing was committed, so no frame callback comes for this frame: the next is drawn
         // without one.
-        wl_callback_destroy(frame_);
-        frame_ = nullptr;
+        frame_.reset();
         layer_.request_paint();
     }
     return {};
@@ -426,8 +425,10 @@ void WaylandWindow::commit_requested() {
 
 void WaylandWindow::on_frame_done(void* data, wl_callback* callback, std::uint32_t) {
     WaylandWindow& w = window_of(data);
-    wl_callback_destroy(callback);
-    if (w.frame_ == callback) w.frame_ = nullptr;
+    if (w.frame_ == callback)
+        w.frame_.reset();
+    else
+        wl_callback_destroy(callback);
 }
 
 }  // namespace wayland

@@ -13,6 +13,7 @@
 #include "wayland/decor_frame.hpp"
 #include "wayland/egl_surface.hpp"
 #include "wayland/output_scale.hpp"
+#include "wayland/proxy.hpp"
 #include "wayland/surface_sizing.hpp"
 #include "wayland/toplevel_limits.hpp"
 
@@ -108,19 +109,19 @@ class WaylandWindow final : public runner::Window,
     void apply_configure(std::uint32_t serial);
 
     WaylandLayer& layer_;
-    wl_surface* surface_ = nullptr;
-    xdg_surface* xdg_surface_ = nullptr;
-    xdg_toplevel* toplevel_ = nullptr;
-    zxdg_toplevel_decoration_v1* decoration_ = nullptr;
-    wp_viewport* viewport_ = nullptr;
-    wp_fractional_scale_v1* fractional_ = nullptr;
+    Proxy<wl_surface> surface_;
+    Proxy<xdg_surface> xdg_surface_;
+    Proxy<xdg_toplevel> toplevel_;
+    Proxy<zxdg_toplevel_decoration_v1> decoration_;
+    Proxy<wp_viewport> viewport_;
+    Proxy<wp_fractional_scale_v1> fractional_;
     std::string title_;                    // as set: Wayland cannot be asked for it
     runner::WindowAttributes attributes_;  // the limits follow the scale
     ToplevelLimits limits_;                // as last sent
     std::unique_ptr<freedesktop::AtspiBridge> bridge_;
     std::unique_ptr<DecorFrame> decor_;  // where libdecor makes the toplevel and its frame
     std::unique_ptr<EglSurface> gl_;
-    wl_callback* frame_ = nullptr;
+    Proxy<wl_callback> frame_;
 
     std::vector<wl_output*> entered_;
     SurfaceSizing sizing_{{800, 600}, 1, false};

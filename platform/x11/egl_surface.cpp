@@ -10,6 +10,7 @@
 
 #include "freedesktop/egl_surface_core.hpp"
 #include "x11/gl_surface.hpp"
+#include "x11/x_resources.hpp"
 
 namespace x11 {
 
@@ -26,12 +27,9 @@ ConfigVisual visual_of(Display* x_display, EGLDisplay display, EGLConfig config)
     XVisualInfo wanted{};
     wanted.visualid = static_cast<VisualID>(visual_id);
     int n = 0;
-    XVisualInfo* info = XGetVisualInfo(x_display, VisualIDMask, &wanted, &n);
-    if (!info) return {};
-    ConfigVisual found;
-    if (n > 0) found = {info->visual, info->depth};
-    XFree(info);
-    return found;
+    const XMemory<XVisualInfo> info(XGetVisualInfo(x_display, VisualIDMask, &wanted, &n));
+    if (!info || n <= 0) return {};
+    return {info->visual, info->depth};
 }
 
 class EglSurface final : public GlSurface {

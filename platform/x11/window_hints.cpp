@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "x11/crtc_rates.hpp"
+#include "x11/x_resources.hpp"
 
 namespace x11 {
 
@@ -24,7 +25,7 @@ constexpr long mwm_decor_all = 1L << 0;
 
 void write_size_hints(Display* display, ::Window window, const runner::WindowAttributes& a,
                       const Placement& p) {
-    XSizeHints* hints = XAllocSizeHints();
+    const XMemory<XSizeHints> hints(XAllocSizeHints());
     if (!hints) return;
     const auto side = [](std::uint32_t v) { return static_cast<int>(v); };
     if (!a.resizable) {
@@ -54,8 +55,7 @@ void write_size_hints(Display* display, ::Window window, const runner::WindowAtt
         // top-left corner (north-west gravity).
         hints->win_gravity = p.centred ? StaticGravity : NorthWestGravity;
     }
-    XSetWMNormalHints(display, window, hints);
-    XFree(hints);
+    XSetWMNormalHints(display, window, hints.get());
 }
 
 void write_motif_hints(Display* display, ::Window window, const Atoms& atoms,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "x11/x_resources.hpp"
+
 namespace x11 {
 
 std::optional<WindowProperty> read_property(Display* display, ::Window window, Atom property,
@@ -15,6 +17,7 @@ std::optional<WindowProperty> read_property(Display* display, ::Window window, A
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(display, window, property, 0, units, False, type, &actual,
                                           &format, &count, &after, &data);
+    const XMemory<unsigned char> owned(data);
     std::optional<WindowProperty> result;
     if (status == Success && data && actual != None &&
         (type == AnyPropertyType || actual == type)) {
@@ -29,7 +32,6 @@ std::optional<WindowProperty> read_property(Display* display, ::Window window, A
             result->items.assign(longs, longs + count);
         }
     }
-    if (data) XFree(data);
     return result;
 }
 

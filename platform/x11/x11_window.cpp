@@ -27,9 +27,10 @@ void* load_gl(const char* name, void* user) {
 // Tries one interface from start to finish: configuration, a window with its visual, context.
 // The window is destroyed again if a later step fails.
 struct Attempt {
+    // Declared so that they go in the order a failure needs: context and surface, window, colormap.
+    XColormapResource colormap;
+    XWindowResource window;
     std::unique_ptr<GlSurface> gl;
-    ::Window window = 0;
-    Colormap colormap = 0;
 };
 
 common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& atoms,
@@ -39,9 +40,10 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     Attempt a;
     a.gl = std::move(*chosen);
     const ::Window root = DefaultRootWindow(display);
-    a.colormap = XCreateColormap(display, root, a.gl->visual(), AllocNone);
+    a.colormap =
+        XColormapResource(display, XCreateColormap(display, root, a.gl->visual(), AllocNone));
     XSetWindowAttributes wa{};
-    wa.colormap = a.colormap;
+    wa.colormap = a.colormap.get();
     // No background: the server paints nothing of its own, so the window never flashes a
     // colour before the first frame arrives.
     wa.background_pixmap = None;
@@ -49,11 +51,11 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     wa.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | KeyReleaseMask |
                     FocusChangeMask | PropertyChangeMask;
     const runner::PixelPosition at = placement.position.value_or(runner::PixelPosition{});
-    a.window = XCreateWindow(display, root, at.x, at.y, placement.size.width, placement.size.height,
-                             0, a.gl->depth(), InputOutput, a.gl->visual(),
-                             CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa);
+    a.window = XWindowResource(
+        display, XCreateWindow(display, root, at.x, at.y, placement.size.width,
+                               placement.size.height, 0, a.gl->depth(), InputOutput, a.gl->visual(),
+                               CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa));
     if (!a.window) {
-        XFreeColormap(display, a.colormap);
         return common::Unexpected{
             runner::Error{runner::ErrorKind::no_gl_configuration, "XCreateWindow failed"}};
     }
@@ -61,9 +63,9 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     // Title, class, close protocol, process id, and the hints the attributes ask for; without a
     // position hint the window manager places the window where it puts new ones.
     const std::string& title = attributes.title;
-    XStoreName(display, a.window, title.c_str());
-    XChangeProperty(display, a.window, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()),
+    XStoreName(display, a.window.get(), title.c_str());
+    XChangeProperty(display, a.window.get(), atoms.net_wm_name, atoms.utf8_string, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
     // Instance and class are both the application id: the desktop entry's StartupWMClass names
     // it, so a dock groups the window with its launcher and takes the launcher's icon.
@@ -71,20 +73,16 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     XClassHint class_hint{};
     class_hint.res_name = res_name.data();
     class_hint.res_class = res_class.data();
-    XSetClassHint(display, a.window, &class_hint);
-    write_window_hints(display, a.window, atoms, attributes, placement);
+    XSetClassHint(display, a.window.get(), &class_hint);
+    write_window_hints(display, a.window.get(), atoms, attributes, placement);
     Atom protocols[] = {atoms.wm_delete_window};
-    XSetWMProtocols(display, a.window, protocols, 1);
+    XSetWMProtocols(display, a.window.get(), protocols, 1);
     const long pid = static_cast<long>(getpid());
-    XChangeProperty(display, a.window, atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display, a.window.get(), atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
 
-    if (auto attached = a.gl->attach(a.window); !attached) {
-        a.gl.reset();
-        XDestroyWindow(display, a.window);
-        XFreeColormap(display, a.colormap);
+    if (auto attached = a.gl->attach(a.window.get()); !attached)
         return common::Unexpected{std::move(attached.error())};
-    }
     return a;
 }
 
@@ -123,14 +121,14 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
         [&](Attempt made) -> common::Result<std::unique_ptr<X11Window>, runner::Error> {
         auto window =
             std::unique_ptr<X11Window>(new X11Window(layer, std::move(made.gl), scale_factor));
-        window->window_ = made.window;
-        window->colormap_ = made.colormap;
+        window->window_ = std::move(made.window);
+        window->colormap_ = std::move(made.colormap);
         window->size_ = size;
         window->resizer_ = ScaleResizer(size, scale_factor);
         window->activate_ = attributes.activate;
         // Files dragged from file managers and other programs are taken as copies.
         window->drop_target_ =
-            std::make_unique<DropTarget>(display, window->window_, attributes.drag_and_drop);
+            std::make_unique<DropTarget>(display, window->window_.get(), attributes.drag_and_drop);
         return window;
     };
     // The drivers' loaders speak on standard error while they look; the program does not.
@@ -177,8 +175,8 @@ X11Window::~X11Window() {
     layer_.window_destroyed(this);
     bridge_.reset();
     gl_.reset();  // surface and context before the window
-    if (window_) XDestroyWindow(display_, window_);
-    if (colormap_) XFreeColormap(display_, colormap_);
+    window_.reset();
+    colormap_.reset();
     XFlush(display_);
 }
 
@@ -194,7 +192,7 @@ runner::WindowInfo X11Window::info() const {
 }
 
 runner::NativeHandles X11Window::native_handles() const {
-    return {reinterpret_cast<void*>(window_), display_};
+    return {reinterpret_cast<void*>(window_.get()), display_};
 }
 
 runner::GlContext X11Window::gl_context() const {
@@ -207,9 +205,9 @@ void X11Window::show_and_activate() {
     // so in _NET_WM_USER_TIME, and is mapped without raising it either. Maximised, full-screen
     // and stacking states were written before mapping, where the window manager reads them.
     if (activate_)
-        XMapRaised(display_, window_);
+        XMapRaised(display_, window_.get());
     else
-        XMapWindow(display_, window_);
+        XMapWindow(display_, window_.get());
     XFlush(display_);
     shown_ = true;
 }
@@ -290,8 +288,8 @@ bool X11Window::set_icon(runner::IconKind kind, const runner::IconImage& image) 
 void X11Window::write_icons() {
     std::vector<long> all(icon_big_);
     all.insert(all.end(), icon_small_.begin(), icon_small_.end());
-    XChangeProperty(display_, window_, layer_.atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(all.data()),
+    XChangeProperty(display_, window_.get(), layer_.atoms().net_wm_icon, XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(all.data()),
                     static_cast<int>(all.size()));
     XFlush(display_);
 }
@@ -344,7 +342,7 @@ void X11Window::wm_state_changed() {
     const Atoms& atoms = layer_.atoms();
     maximized_ = fullscreen_ = false;
     const std::optional<WindowProperty> states =
-        read_property(display_, window_, atoms.net_wm_state, XA_ATOM,
+        read_property(display_, window_.get(), atoms.net_wm_state, XA_ATOM,
                       runner::limits::max_list_entries * sizeof(std::uint32_t));
     if (!states || states->format != 32) return;
     bool vert = false, horz = false;
@@ -358,22 +356,22 @@ void X11Window::wm_state_changed() {
 
 std::string X11Window::current_title() const {
     const std::optional<WindowProperty> name =
-        read_property(display_, window_, layer_.atoms().net_wm_name, layer_.atoms().utf8_string,
-                      runner::limits::max_title_bytes);
+        read_property(display_, window_.get(), layer_.atoms().net_wm_name,
+                      layer_.atoms().utf8_string, runner::limits::max_title_bytes);
     if (name && name->format == 8) return name->bytes;
     std::string title;
-    char* legacy = nullptr;
-    if (XFetchName(display_, window_, &legacy) && legacy) {
-        title = legacy;
-        XFree(legacy);
-    }
+    char* fetched = nullptr;
+    const Status status = XFetchName(display_, window_.get(), &fetched);
+    const XMemory<char> legacy(fetched);
+    if (status && legacy) title = legacy.get();
     return title;
 }
 
 std::pair<int, int> X11Window::client_origin() const {
     int x = 0, y = 0;
     ::Window child = 0;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    XTranslateCoordinates(display_, window_.get(), DefaultRootWindow(display_), 0, 0, &x, &y,
+                          &child);
     return {x, y};
 }
 
@@ -392,19 +390,20 @@ void X11Window::rescale(double scale) {
     const std::optional<runner::PixelSize> size = resizer_.scale_changed(
         size_, old_scale, scale, keeps_pixels_on_scale_change(), runner::Clock::now());
     // The resize that follows reaches the runner as an ordinary one.
-    if (size) XResizeWindow(display_, window_, size->width, size->height);
+    if (size) XResizeWindow(display_, window_.get(), size->width, size->height);
 }
 
 void X11Window::write_theme_variant() {
     if (written_variant_ && *written_variant_ == theme_variant_) return;
     written_variant_ = theme_variant_;
     if (!theme_variant_) {
-        XDeleteProperty(display_, window_, layer_.atoms().gtk_theme_variant);
+        XDeleteProperty(display_, window_.get(), layer_.atoms().gtk_theme_variant);
         return;
     }
     const char* variant = *theme_variant_ == toolkit::Theme::dark ? "dark" : "light";
-    XChangeProperty(display_, window_, layer_.atoms().gtk_theme_variant, layer_.atoms().utf8_string,
-                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(variant),
+    XChangeProperty(display_, window_.get(), layer_.atoms().gtk_theme_variant,
+                    layer_.atoms().utf8_string, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(variant),
                     static_cast<int>(std::char_traits<char>::length(variant)));
 }
 

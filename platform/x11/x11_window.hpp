@@ -14,6 +14,7 @@
 #include "x11/crtc_rates.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/scale_resizer.hpp"
+#include "x11/x_resources.hpp"
 #include "x11/xdnd.hpp"
 
 namespace x11 {
@@ -45,7 +46,7 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     void attach_access_bridge() override;
     void update_access_tree(const toolkit::AccessTree* tree) override;
 
-    ::Window id() const { return window_; }
+    ::Window id() const { return window_.get(); }
     runner::PixelSize size() const { return size_; }
     bool keeps_pixels_on_scale_change() const { return maximized_ || fullscreen_; }
 
@@ -93,8 +94,8 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
 
     X11Layer& layer_;
     Display* display_;
-    ::Window window_ = 0;
-    Colormap colormap_ = 0;
+    XWindowResource window_;
+    XColormapResource colormap_;
     std::unique_ptr<GlSurface> gl_;
     std::unique_ptr<freedesktop::AtspiBridge> bridge_;
     std::unique_ptr<DropTarget> drop_target_;

@@ -73,7 +73,7 @@ common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::conne
                     (name && *name ? name : "wayland-0") + "\"");
     }
     auto layer = std::unique_ptr<WaylandLayer>(new WaylandLayer(display, std::move(app_name)));
-    if (!layer->desktop_.ok()) return lost("the wake-up pipe cannot be made");
+    if (!layer->desktop().ok()) return lost("the wake-up pipe cannot be made");
     layer->registry_.reset(wl_display_get_registry(display));
     wl_registry_add_listener(layer->registry_, &registry_listener, layer.get());
     // The globals, then the first events of each (output scales and modes, seat capabilities).
@@ -99,7 +99,7 @@ WaylandLayer::WaylandLayer(wl_display* display, std::string app_name)
 WaylandLayer::~WaylandLayer() {
     // The buses, the drop target and the seat first, then the globals and the display as the
     // members are declared.
-    desktop_.close();
+    desktop().close();
     drop_.reset();
     seat_.reset();
 }
@@ -193,12 +193,12 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> WaylandLayer::cre
     }
     // The system theme, for the input state of the first frame, and live after it: asked now, its
     // answer awaited once OpenGL is set up.
-    desktop_.connect_bus([this](std::optional<toolkit::Theme>) {
+    desktop().connect_bus([this](std::optional<toolkit::Theme>) {
         if (window_ && handler_) handler_->window_info_changed();
     });
     auto window = WaylandWindow::create(*this, attributes);
     if (!window) return common::Unexpected{std::move(window.error())};
-    desktop_.wait_for_portal();
+    desktop().wait_for_portal();
     window_ = window->get();
     return std::unique_ptr<runner::Window>(std::move(*window));
 }
@@ -216,7 +216,7 @@ bool WaylandLayer::read_and_dispatch(int timeout_ms) {
     freedesktop::PollSet fds;
     fds.add(wl_display_get_fd(display_), POLLIN);
     fds.add(drop_ ? drop_->read_fd() : -1, POLLIN);  // -1 is skipped
-    desktop_.add_to(fds, bridge());
+    desktop().add_to(fds, bridge());
     if (fds.wait(timeout_ms) > 0 && fds[0].revents != 0) {
         if (wl_display_read_events(display_) < 0) return false;
     } else {
@@ -252,7 +252,7 @@ common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& hand
         std::optional<runner::Clock::time_point> until = handler.about_to_wait();
         if (handler.exit_requested()) break;
         // The layer's own wake-ups: a key repeat, a drop's list given up.
-        std::optional<runner::Clock::time_point> own = desktop_.bus_wake_time(bridge());
+        std::optional<runner::Clock::time_point> own = desktop().bus_wake_time(bridge());
         if (seat_) freedesktop::keep_earliest(own, seat_->next_repeat());
         if (drop_) freedesktop::keep_earliest(own, drop_->deadline());
         if (paint_wanted_) {
@@ -266,14 +266,14 @@ common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& hand
             lost = true;
             break;
         }
-        desktop_.drain_repaints(handler);
+        desktop().drain_repaints(handler);
         if (seat_) seat_->repeat_keys(now());
         if (drop_) drop_->pump(now());
         // Within one slice, so that a peer that sends faster than we read cannot stop frames.
         const runner::Clock::time_point deadline = now() + runner::limits::max_drain_time;
-        desktop_.drain_buses(bridge(), deadline);
+        desktop().drain_buses(bridge(), deadline);
     }
-    desktop_.stop_posting();
+    desktop().stop_posting();
     handler.loop_exiting();
     handler_ = nullptr;
     if (lost) {

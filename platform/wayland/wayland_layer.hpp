@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "freedesktop/desktop_loop.hpp"
+#include "freedesktop/desktop_layer.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/proxy.hpp"
 
@@ -44,7 +44,7 @@ struct Output {
     std::int32_t refresh_mhz = 0;  // of the current mode; 0 unknown
 };
 
-class WaylandLayer final : public runner::WindowLayer {
+class WaylandLayer final : public freedesktop::DesktopLayer {
   public:
     // Connects to the compositor named by WAYLAND_DISPLAY (wayland-0 when unset) and binds its
     // globals; errors are of the event-loop kind.
@@ -61,11 +61,6 @@ class WaylandLayer final : public runner::WindowLayer {
     // runner::WindowLayer
     common::Result<std::unique_ptr<runner::Window>, runner::Error> create_window(
         const runner::WindowAttributes& attributes, runner::EventHandler& handler) override;
-    void post_repaint(const toolkit::RepaintRequest& request) override {
-        desktop_.post_repaint(request);
-    }
-    void sleep(std::chrono::milliseconds duration) override { desktop_.sleep(duration); }
-    runner::Clock::time_point now() const override { return runner::Clock::now(); }
 
     // For the window and the seat.
     wl_display* display() const { return display_; }
@@ -80,9 +75,6 @@ class WaylandLayer final : public runner::WindowLayer {
     runner::EventHandler* handler() const { return handler_; }
     WaylandWindow* window() const { return window_; }
     const std::string& app_name() const { return app_name_; }
-    std::optional<toolkit::Theme> system_theme() const { return desktop_.system_theme(); }
-    // The session bus, while there is one.
-    freedesktop::DbusConnection* session_bus() const { return desktop_.session_bus(); }
     void request_paint() { paint_wanted_ = true; }
     // A close request: drawn even while the compositor does not ask for frames (a hidden window).
     void request_urgent_paint() { paint_wanted_ = urgent_paint_ = true; }
@@ -125,7 +117,6 @@ class WaylandLayer final : public runner::WindowLayer {
     std::unique_ptr<Seat> seat_;
     std::unique_ptr<DropTarget> drop_;  // on the seat, where the compositor offers drops
     bool drops_allowed_ = true;
-    freedesktop::DesktopLoop desktop_;  // the wake-up pipe, the session bus and the settings portal
     runner::EventHandler* handler_ = nullptr;
     WaylandWindow* window_ = nullptr;  // owned by the runner
     bool paint_wanted_ = false;

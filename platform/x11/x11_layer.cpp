@@ -30,7 +30,7 @@ common::Result<std::unique_ptr<X11Layer>, runner::Error> X11Layer::open(std::str
     }
     install_error_handler();
     auto layer = std::unique_ptr<X11Layer>(new X11Layer(display, std::move(app_name)));
-    if (!layer->atoms_.intern(display) || !layer->desktop_.ok()) {
+    if (!layer->atoms_.intern(display) || !layer->desktop().ok()) {
         return common::Unexpected{
             runner::Error{runner::ErrorKind::event_loop, "the X connection cannot be set up"}};
     }
@@ -41,7 +41,7 @@ X11Layer::X11Layer(Display* display, std::string app_name)
     : display_(display), app_name_(std::move(app_name)) {}
 
 X11Layer::~X11Layer() {
-    desktop_.close();
+    desktop().close();
     keyboard_.reset();
     // Workaround(Mesa): the connection is left for the process's end to close; closing it here
     // would make GLX unload the driver, whose exit handlers and allocations still point into
@@ -77,11 +77,11 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
 
     // The system theme, for the input state of the first frame: asked now, its answer awaited
     // once OpenGL is set up.
-    desktop_.connect_bus([this](std::optional<toolkit::Theme> theme) { theme_changed(theme); });
+    desktop().connect_bus([this](std::optional<toolkit::Theme> theme) { theme_changed(theme); });
 
     auto window = X11Window::create(*this, attributes, scale_factor_);
     if (!window) return common::Unexpected{std::move(window.error())};
-    desktop_.wait_for_portal();
+    desktop().wait_for_portal();
     window_ = window->get();
     window_->set_theme_variant(system_theme());
     window_->write_theme_variant();

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/result.hpp"
-#include "freedesktop/desktop_loop.hpp"
+#include "freedesktop/desktop_layer.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 
@@ -20,7 +20,7 @@ namespace x11 {
 class Keyboard;
 class X11Window;
 
-class X11Layer final : public runner::WindowLayer {
+class X11Layer final : public freedesktop::DesktopLayer {
   public:
     // Opens the display named by $DISPLAY; errors are of the event-loop kind.
     static common::Result<std::unique_ptr<X11Layer>, runner::Error> open(std::string app_name);
@@ -32,19 +32,11 @@ class X11Layer final : public runner::WindowLayer {
     // runner::WindowLayer
     common::Result<std::unique_ptr<runner::Window>, runner::Error> create_window(
         const runner::WindowAttributes& attributes, runner::EventHandler& handler) override;
-    void post_repaint(const toolkit::RepaintRequest& request) override {
-        desktop_.post_repaint(request);
-    }
-    void sleep(std::chrono::milliseconds duration) override { desktop_.sleep(duration); }
-    runner::Clock::time_point now() const override { return runner::Clock::now(); }
 
     // For the window.
     Display* display() const { return display_; }
     const Atoms& atoms() const { return atoms_; }
     const std::string& app_name() const { return app_name_; }
-    std::optional<toolkit::Theme> system_theme() const { return desktop_.system_theme(); }
-    // The session bus, while there is one.
-    freedesktop::DbusConnection* session_bus() const { return desktop_.session_bus(); }
     // The accessibility bus's address as the desktop publishes it on the root window; empty if
     // none.
     std::string accessibility_bus_hint() const;
@@ -67,7 +59,6 @@ class X11Layer final : public runner::WindowLayer {
     Display* display_;
     std::string app_name_;
     Atoms atoms_;
-    freedesktop::DesktopLoop desktop_;  // the wake-up pipe and the session bus
     std::unique_ptr<Keyboard> keyboard_;
     runner::EventHandler* handler_ = nullptr;
     X11Window* window_ = nullptr;  // owned by the runner

@@ -19,8 +19,8 @@ void X11Layer::drain_events() {
         if (handler_ && handler_->exit_requested()) return;
         if (now() >= deadline) break;
     }
-    if (handler_) desktop_.drain_repaints(*handler_);
-    desktop_.drain_buses(bridge(), deadline);
+    if (handler_) desktop().drain_repaints(*handler_);
+    desktop().drain_buses(bridge(), deadline);
 }
 
 freedesktop::AtspiBridge* X11Layer::bridge() const {
@@ -35,8 +35,8 @@ void X11Layer::before_frame() {
 void X11Layer::wait(std::optional<runner::Clock::time_point> until) {
     freedesktop::PollSet fds;
     fds.add(ConnectionNumber(display_), POLLIN);
-    desktop_.add_to(fds, bridge());
-    freedesktop::keep_earliest(until, desktop_.bus_wake_time(bridge()));
+    desktop().add_to(fds, bridge());
+    freedesktop::keep_earliest(until, desktop().bus_wake_time(bridge()));
     fds.wait(freedesktop::poll_timeout_ms(until, now()));
 }
 
@@ -63,7 +63,7 @@ void X11Layer::run(runner::EventHandler& handler) {
         if (QLength(display_) > 0) continue;
         wait(until);
     }
-    desktop_.stop_posting();
+    desktop().stop_posting();
     handler.loop_exiting();
     handler_ = nullptr;
 }

@@ -142,6 +142,7 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     const runner::PixelSize size = a.inner_size;
     w->min_client_ = a.min_inner_size;
     w->max_client_ = a.max_inner_size;
+    w->fullscreen_ = a.fullscreen;
     w->keep_at_bottom_ = a.level == runner::WindowLevel::always_on_bottom;
     w->activate_ = a.activate;
     w->show_command_ = show_command_for(a);

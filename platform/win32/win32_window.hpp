@@ -60,6 +60,7 @@ class Win32Window final : public runner::Window {
     runner::PixelSize presented_size_;  // the client size at the last present; zero when unknown
     bool minimized_ = false;
     bool maximized_ = false;
+    bool fullscreen_ = false;  // from the attributes: a popup covering its monitor
     bool focused_ = false;
     // From the attributes: client size limits, stacking, and how the window is first shown.
     std::optional<runner::PixelSize> min_client_;

@@ -176,13 +176,17 @@ runner::PixelSize client_of(HWND hwnd) {
 
 class RealWindowDpi : public ::testing::Test {
   protected:
+    virtual runner::WindowAttributes attributes() const {
+        runner::WindowAttributes a;
+        a.title = "Velomire";
+        return a;
+    }
+
     void SetUp() override {
         auto l = Win32Layer::instance();
         ASSERT_TRUE(l) << l.error().details;
         loop = *l;
-        runner::WindowAttributes a;
-        a.title = "Velomire";
-        auto w = Win32Window::create(a, recorder);
+        auto w = Win32Window::create(attributes(), recorder);
         ASSERT_TRUE(w) << w.error().details;
         window = std::move(*w);
         recorder.window = window.get();
@@ -290,6 +294,33 @@ TEST_F(RealWindowDpi, AMaximisedWindowKeepsItsPixels) {
     // Workaround(Wine): the frame of 96 DPI stays, so it may differ by the two frames' difference.
     EXPECT_TRUE(recorder.told[0].maximized);
     EXPECT_EQ(recorder.told[0].client_size, before);
+}
+
+class RealFullScreenWindowDpi : public RealWindowDpi {
+  protected:
+    runner::WindowAttributes attributes() const override {
+        runner::WindowAttributes a = RealWindowDpi::attributes();
+        a.fullscreen = true;
+        return a;
+    }
+};
+
+// A popup covering its monitor has no frame, so the suggested rectangle is the monitor again.
+TEST_F(RealFullScreenWindowDpi, KeepsItsPixels) {
+    const runner::PixelSize before = window->info().client_size;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor));
+    ASSERT_EQ(before,
+              (runner::PixelSize{
+                  static_cast<std::uint32_t>(monitor.rcMonitor.right - monitor.rcMonitor.left),
+                  static_cast<std::uint32_t>(monitor.rcMonitor.bottom - monitor.rcMonitor.top)}));
+
+    EXPECT_EQ(send_dpi(144, before), 0);
+    ASSERT_EQ(recorder.info_changes, 1);
+    EXPECT_DOUBLE_EQ(recorder.told[0].scale_factor, 1.5);
+    EXPECT_EQ(recorder.told[0].client_size, before);
+    EXPECT_EQ(client_of(hwnd), before);
 }
 
 // Posted by anyone: whatever wParam and lParam say (a NULL, a bogus or a real-looking rectangle),

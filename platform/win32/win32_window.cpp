@@ -10,7 +10,7 @@
 #include "runner/window_placement.hpp"
 #include "win32/dpi.hpp"
 #include "win32/drop_target.hpp"
-#include "win32/keys.hpp"
+#include "win32/keyboard.hpp"
 #include "win32/queued_dpi_change.hpp"
 #include "win32/refresh_rate.hpp"
 #include "win32/text.hpp"

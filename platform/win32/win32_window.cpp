@@ -258,8 +258,9 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_DPICHANGED:
             // Handled in win32_window_dpi.cpp. The system sends it on this thread, with the
             // rectangle it suggests in lParam (a null one suggests nothing). From another thread it
-            // may come from another process, whose pointer means nothing here (Wine passes it on as
-            // it is): then, as when posted, the DPI is asked of the system and nothing is read.
+            // may come from another process, whose pointer means nothing here: then, as when
+            // posted, the DPI is asked of the system and nothing is read.
+            // Workaround(Wine): it passes another process's rectangle pointer on unmarshalled.
             if (!queued_dpi_changes_renamed() || InSendMessageEx(nullptr) != ISMEX_NOSEND)
                 on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
             else

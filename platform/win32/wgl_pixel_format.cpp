@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "renderer/extension_list.hpp"
+#include "runner/limits.hpp"
 #include "win32/format_choice.hpp"
 #include "win32/handles.hpp"
 #include "win32/text.hpp"
@@ -81,7 +82,8 @@ class ArbAttributes {
     // multisampled ones), or 0 when it does not say.
     int count() const {
         int n = 0;
-        return get_(dc_, 0, 0, 1, &wgl_number_pixel_formats, &n) ? n : 0;
+        // Any format may be named for this attribute; some drivers check that it exists.
+        return get_(dc_, 1, 0, 1, &wgl_number_pixel_formats, &n) ? n : 0;
     }
 
     // Acceleration, swap method and samples of a format DescribePixelFormat listed: its
@@ -99,10 +101,10 @@ class ArbAttributes {
 
     // A format only the extension lists, read whole; unusable if it cannot be read.
     FormatTraits read(int index, const runner::GlRequest& request) const {
-        const int asked[] = {wgl_draw_to_window, wgl_support_opengl, wgl_double_buffer,
-                             wgl_pixel_type,     wgl_red_bits,       wgl_green_bits,
-                             wgl_blue_bits,      wgl_alpha_bits,     wgl_depth_bits,
-                             wgl_stencil_bits};
+        static constexpr int asked[] = {wgl_draw_to_window, wgl_support_opengl, wgl_double_buffer,
+                                        wgl_pixel_type,     wgl_red_bits,       wgl_green_bits,
+                                        wgl_blue_bits,      wgl_alpha_bits,     wgl_depth_bits,
+                                        wgl_stencil_bits};
         std::array<int, std::size(asked)> v{};
         FormatTraits f;
         if (!get_(dc_, index, 0, static_cast<UINT>(v.size()), asked, v.data())) return f;
@@ -154,11 +156,16 @@ void read_arb_attributes(const Wgl& wgl, int lender_format, const runner::GlRequ
             for (std::size_t i = 0; i < formats.size(); ++i)
                 if (formats[i].usable) arb.refine(static_cast<int>(i) + 1, formats[i]);
             // Only with samples asked for: without, the choice stays among the described
-            // formats, as it always was.
-            if (request.multisampling > 0)
-                for (int index = static_cast<int>(formats.size()) + 1; index <= arb.count();
-                     ++index)
-                    formats.push_back(arb.read(index, request));
+            // formats, as it always was. Under Wine the count comes from the X server's list,
+            // so what is read beyond the described ones is bounded like any other list.
+            if (request.multisampling > 0) {
+                const std::size_t described = formats.size();
+                const std::size_t count = static_cast<std::size_t>(std::max(arb.count(), 0));
+                const std::size_t last =
+                    std::min(count, described + runner::limits::max_list_entries);
+                for (std::size_t i = described; i < last; ++i)
+                    formats.push_back(arb.read(static_cast<int>(i) + 1, request));
+            }
         }
         wgl.make_current(nullptr, nullptr);
     }

@@ -30,6 +30,12 @@ PixelSize client_size(std::int64_t width, std::int64_t height);
 // scale leaves the size as it is.
 PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
                                   bool keep_pixels);
+// Whether a window keeps its pixel size across a scale change: a maximised or full-screen window
+// fills what the window system gave it (the work area, the monitor), so its content rectangle in
+// points changes instead. Every layer that resizes on a scale change asks this.
+constexpr bool keeps_pixels_on_scale_change(bool maximized, bool fullscreen) {
+    return maximized || fullscreen;
+}
 
 // Bytes of one property, resource database or dropped list read from another process.
 inline constexpr std::size_t max_property_bytes = std::size_t{4} << 20;

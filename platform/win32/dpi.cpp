@@ -60,7 +60,8 @@ UINT window_dpi(HWND hwnd) {
 }
 
 void enable_non_client_dpi_scaling(HWND hwnd) {
-    // Wine refuses it (error 120); the frame then simply keeps the system's scaling.
+    // Workaround(Wine): it refuses this (error 120), so the result is not read; the frame then
+    // simply keeps the system's scaling.
     if (auto enable = os_functions().enable_non_client_dpi_scaling) enable(hwnd);
 }
 

@@ -11,11 +11,11 @@ std::int32_t clamp_to_coordinate(std::int64_t v) {
     return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
 }
 
-PixelRect outer_rect_for_client(const PixelRect& suggested, const FrameInsets& frame,
-                                runner::PixelSize client) {
+ScreenRect outer_rect_for_client(const ScreenRect& suggested, const FrameInsets& frame,
+                                 runner::PixelSize client) {
     // 64-bit on the way, then clamped: a huge client must not wrap around to a negative width.
     const auto edge = clamp_to_coordinate;
-    PixelRect r;
+    ScreenRect r;
     r.left = suggested.left;
     r.top = suggested.top;
     r.right = edge(std::int64_t{suggested.left} + frame.left + client.width + frame.right);
@@ -23,8 +23,8 @@ PixelRect outer_rect_for_client(const PixelRect& suggested, const FrameInsets& f
     return r;
 }
 
-PixelRect keep_cursor_in_place(const PixelRect& outer, const PixelRect& suggested,
-                               std::int32_t cursor_x) {
+ScreenRect keep_cursor_in_place(const ScreenRect& outer, const ScreenRect& suggested,
+                                std::int32_t cursor_x) {
     if (suggested.width() == 0) return outer;  // no relative position to keep
     const double ratio = static_cast<double>(std::int64_t{cursor_x} - suggested.left) /
                          static_cast<double>(suggested.width());
@@ -35,13 +35,13 @@ PixelRect keep_cursor_in_place(const PixelRect& outer, const PixelRect& suggeste
     const auto offset = static_cast<std::int64_t>(scaled < -bound  ? -bound
                                                   : scaled > bound ? bound
                                                                    : scaled);
-    PixelRect r = outer;
+    ScreenRect r = outer;
     r.left = clamp_to_coordinate(cursor_x - offset);
     r.right = clamp_to_coordinate(std::int64_t{r.left} + outer.width());
     return r;
 }
 
-PixelStep step_towards(const PixelRect& other, const PixelRect& home) {
+PixelStep step_towards(const ScreenRect& other, const ScreenRect& home) {
     PixelStep s;
     if (other.left == home.right)
         s.dx = -1;
@@ -54,8 +54,8 @@ PixelStep step_towards(const PixelRect& other, const PixelRect& home) {
     return s;
 }
 
-PixelRect walk_onto_monitor(PixelRect outer, const MonitorArea& home,
-                            const std::function<MonitorArea(const PixelRect&)>& monitor_of) {
+ScreenRect walk_onto_monitor(ScreenRect outer, const MonitorArea& home,
+                             const std::function<MonitorArea(const ScreenRect&)>& monitor_of) {
     const std::int64_t limit = std::int64_t{home.area.width()} + home.area.height();
     for (std::int64_t i = 0; i < limit; ++i) {
         const MonitorArea now = monitor_of(outer);

@@ -1,10 +1,14 @@
 // The fallback interface: EGL, from "libEGL.dll" or else "atioglxx.dll", tried when WGL cannot be
 // set up. The few EGL names needed are declared here: the cross compiler ships no EGL headers.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "runner/window_attributes.hpp"
+#include "win32/format_choice.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
 #include "win32/loaded_function.hpp"
@@ -30,6 +34,8 @@ constexpr EGLint egl_alpha_size = 0x3021;
 constexpr EGLint egl_depth_size = 0x3025;
 constexpr EGLint egl_stencil_size = 0x3026;
 constexpr EGLint egl_samples = 0x3031;
+constexpr EGLint egl_config_caveat = 0x3027;
+constexpr EGLint egl_slow_config = 0x3050;
 constexpr EGLint egl_surface_type = 0x3033;
 constexpr EGLint egl_window_bit = 0x0004;
 constexpr EGLint egl_renderable_type = 0x3040;
@@ -54,6 +60,7 @@ using SwapBuffersFn = EGLBoolean(__stdcall*)(EGLDisplay, EGLSurface);
 using SwapIntervalFn = EGLBoolean(__stdcall*)(EGLDisplay, EGLint);
 using GetProcAddressFn = void*(__stdcall*)(const char*);
 using GetErrorFn = EGLint(__stdcall*)();
+using GetConfigAttribFn = EGLBoolean(__stdcall*)(EGLDisplay, EGLConfig, EGLint, EGLint*);
 
 struct Egl {
     GetDisplayFn get_display = nullptr;
@@ -70,6 +77,7 @@ struct Egl {
     SwapIntervalFn swap_interval = nullptr;
     GetProcAddressFn get_proc_address = nullptr;
     GetErrorFn get_error = nullptr;
+    GetConfigAttribFn get_config_attrib = nullptr;  // optional: without it, EGL's first choice
 
     bool load(HMODULE m) {
         get_display = load_function<GetDisplayFn>(m, "eglGetDisplay");
@@ -86,6 +94,7 @@ struct Egl {
         swap_interval = load_function<SwapIntervalFn>(m, "eglSwapInterval");
         get_proc_address = load_function<GetProcAddressFn>(m, "eglGetProcAddress");
         get_error = load_function<GetErrorFn>(m, "eglGetError");
+        get_config_attrib = load_function<GetConfigAttribFn>(m, "eglGetConfigAttrib");
         return get_display && initialize && terminate && bind_api && choose_config &&
                create_window_surface && create_context && destroy_surface && destroy_context &&
                make_current && swap_buffers && swap_interval && get_proc_address && get_error;
@@ -180,13 +189,44 @@ class EglSurface final : public GlSurface {
             why = "no EGL configuration matches: " + runner::describe_request(r);
             return false;
         }
-        config_ = config;
-        context_ = egl_.create_context(display_, config, nullptr, context_attributes);
+        config_ = with_acceleration(attributes, r, config);
+        if (!config_) {
+            why = "no EGL configuration has the acceleration asked for: " +
+                  runner::describe_request(r);
+            return false;
+        }
+        context_ = egl_.create_context(display_, config_, nullptr, context_attributes);
         if (!context_) {
             why = egl_.error("eglCreateContext");
             return false;
         }
         return true;
+    }
+
+    // Of the configurations that match `attributes`, the one choose_format takes for the asked
+    // acceleration (a slow one counts as unaccelerated); EGL's first choice when nothing is
+    // asked or its attributes cannot be read.
+    EGLConfig with_acceleration(const EGLint* attributes, const runner::GlRequest& r,
+                                EGLConfig first) const {
+        if (r.hardware_acceleration == runner::HardwareAcceleration::preferred ||
+            !egl_.get_config_attrib)
+            return first;
+        std::array<EGLConfig, 64> configs{};
+        EGLint count = 0;
+        if (!egl_.choose_config(display_, attributes, configs.data(),
+                                static_cast<EGLint>(configs.size()), &count))
+            return first;
+        std::vector<FormatTraits> traits;
+        for (EGLint i = 0; i < std::min(count, static_cast<EGLint>(configs.size())); ++i) {
+            EGLint caveat = egl_none, samples = 0;
+            egl_.get_config_attrib(display_, configs[i], egl_config_caveat, &caveat);
+            egl_.get_config_attrib(display_, configs[i], egl_samples, &samples);
+            traits.push_back({true,
+                              caveat == egl_slow_config ? Acceleration::none : Acceleration::full,
+                              static_cast<std::uint32_t>(samples > 0 ? samples : 0), false});
+        }
+        const std::optional<std::size_t> chosen = choose_format(traits, r);
+        return chosen ? configs[*chosen] : nullptr;
     }
 
     UniqueModule library_;

@@ -76,6 +76,7 @@ const UiaFunctions& uia_functions() {
         f.increment_mta_usage = load_function<CoIncrementMtaUsageFn>(ole32, "CoIncrementMTAUsage");
         f.initialize_com = load_function<CoInitializeExFn>(ole32, "CoInitializeEx");
         f.hold_apartment = &hold_process_apartment;
+        // Workaround(Wine): answered off the window's thread under Wine only (uia_answer.hpp).
         // Long enough for a first answer on a loaded machine (it loads and starts Wine's UI
         // Automation), short enough that a stuck one costs a few seconds of frames once.
         if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))

@@ -15,12 +15,14 @@ struct PixelFormatChoice {
     bool swap_copy = false;  // a swap copies the back buffer and leaves it as it was
 };
 
-// Of the listed formats that give what `request` asks for (RGBA 8/8/8/8, the asked depth and
-// stencil, double-buffered, drawn to a window by OpenGL; generic or accelerated alike), the
-// first whose swaps copy, else the first. Swap
-// methods are read through WGL_ARB_pixel_format, which needs a current context, so a hidden
-// window of its own lends one (a window's format can be set only once); where that fails the
-// first match is taken. Fails, with the reason, when nothing matches.
+// The format choose_format (format_choice.hpp) takes of the listed ones. DescribePixelFormat says
+// which give what `request` asks for (RGBA 8/8/8/8, the asked depth and stencil, double-buffered,
+// drawn to a window by OpenGL) and tells the software renderer apart; acceleration, swap methods
+// and samples are read through WGL_ARB_pixel_format (and WGL_ARB_multisample), which needs a
+// current context, so a hidden window of its own lends one (a window's format can be set only
+// once). With samples asked for, the formats only that extension lists are read too. Where the
+// extension cannot be reached, the described formats count as they are: no samples, no copying
+// swaps. Fails, with the reason, when nothing matches.
 common::Result<PixelFormatChoice, std::string> choose_pixel_format(
     const Wgl& wgl, HDC dc, const runner::GlRequest& request);
 

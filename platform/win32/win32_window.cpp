@@ -9,7 +9,8 @@
 #include "runner/limits.hpp"
 #include "runner/window_placement.hpp"
 #include "win32/dpi.hpp"
-#include "win32/keys.hpp"
+#include "win32/drop_target.hpp"
+#include "win32/keyboard.hpp"
 #include "win32/queued_dpi_change.hpp"
 #include "win32/refresh_rate.hpp"
 #include "win32/text.hpp"
@@ -142,6 +143,7 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     const runner::PixelSize size = a.inner_size;
     w->min_client_ = a.min_inner_size;
     w->max_client_ = a.max_inner_size;
+    w->fullscreen_ = a.fullscreen;
     w->keep_at_bottom_ = a.level == runner::WindowLevel::always_on_bottom;
     w->activate_ = a.activate;
     w->show_command_ = show_command_for(a);
@@ -167,7 +169,7 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     fit_client(hwnd, size, style, ex_style, w->dpi_);
     place_on_monitor(hwnd, a, style, ex_style, w->dpi_);
     w->read_client_state(hwnd);
-    if (a.drag_and_drop) DragAcceptFiles(hwnd, TRUE);
+    if (a.drag_and_drop) accept_dropped_files(hwnd);
     w->theme_.start(hwnd);
 
     w->dc_ = WindowDc(hwnd);
@@ -242,7 +244,7 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             handler_.key(key_event_from_message(msg, wparam, lparam));
             break;  // DefWindowProc still turns Alt+F4 into SC_CLOSE
         case WM_DROPFILES:
-            on_drop_files(reinterpret_cast<HDROP>(wparam));
+            handler_.files_dropped(take_dropped_paths(reinterpret_cast<HDROP>(wparam)));
             return 0;
         case WM_GETOBJECT: {
             LRESULT result = 0;
@@ -256,8 +258,9 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_DPICHANGED:
             // Handled in win32_window_dpi.cpp. The system sends it on this thread, with the
             // rectangle it suggests in lParam (a null one suggests nothing). From another thread it
-            // may come from another process, whose pointer means nothing here (Wine passes it on as
-            // it is): then, as when posted, the DPI is asked of the system and nothing is read.
+            // may come from another process, whose pointer means nothing here: then, as when
+            // posted, the DPI is asked of the system and nothing is read.
+            // Workaround(Wine): it passes another process's rectangle pointer on unmarshalled.
             if (!queued_dpi_changes_renamed() || InSendMessageEx(nullptr) != ISMEX_NOSEND)
                 on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
             else
@@ -328,20 +331,6 @@ void Win32Window::read_client_state(HWND hwnd) {
     maximized_ = IsZoomed(hwnd) != FALSE;
     // A minimised window's buffers may be given up; the first frame after it is drawn whole.
     if (minimized_) presented_size_ = {};
-}
-
-void Win32Window::on_drop_files(HDROP drop) {
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    std::vector<std::string> paths;
-    paths.reserve(count);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-        std::wstring path(length, L'\0');
-        DragQueryFileW(drop, i, path.data(), length + 1);
-        paths.push_back(utf8_from_wide(path));
-    }
-    DragFinish(drop);
-    handler_.files_dropped(std::move(paths));
 }
 
 double Win32Window::refresh_rate() const {

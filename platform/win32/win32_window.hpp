@@ -2,8 +2,6 @@
 // The native window: its class and procedure, its OpenGL surface, and the runner::Window face
 // that the runner drives.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <memory>
 #include <optional>
@@ -47,7 +45,6 @@ class Win32Window final : public runner::Window {
     explicit Win32Window(runner::EventHandler& handler) : handler_(handler) {}
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     LRESULT handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-    void on_drop_files(HDROP drop);
     // `suggested`: the system's rectangle for the new DPI; null when there is none to trust.
     void on_dpi_changed(HWND hwnd, UINT dpi, const RECT* suggested);
     // The client size and minimised and maximised states, asked of the system.
@@ -60,6 +57,7 @@ class Win32Window final : public runner::Window {
     runner::PixelSize presented_size_;  // the client size at the last present; zero when unknown
     bool minimized_ = false;
     bool maximized_ = false;
+    bool fullscreen_ = false;  // from the attributes: a popup covering its monitor
     bool focused_ = false;
     // From the attributes: client size limits, stacking, and how the window is first shown.
     std::optional<runner::PixelSize> min_client_;

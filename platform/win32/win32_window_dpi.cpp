@@ -21,9 +21,10 @@ void Win32Window::on_dpi_changed(HWND hwnd, UINT dpi, const RECT* suggested) {
     const double old_scale = static_cast<double>(dpi_) / default_dpi;
     const double new_scale = static_cast<double>(dpi) / default_dpi;
     dpi_ = dpi;
-    // This layer has no full-screen mode, so only a maximised window keeps its pixels.
-    const runner::PixelSize size =
-        runner::limits::size_after_scale_change(client_size_, old_scale, new_scale, maximized_);
+    // Maximised or full screen (a popup covering its monitor), the window keeps its pixels.
+    const runner::PixelSize size = runner::limits::size_after_scale_change(
+        client_size_, old_scale, new_scale,
+        runner::limits::keeps_pixels_on_scale_change(maximized_, fullscreen_));
     if (size != client_size_) maximized_ = false;
     client_size_ = size;
     // Reported before the window moves: the resize that follows draws a frame at once, and that

@@ -5,7 +5,7 @@
 namespace win32 {
 
 namespace {
-PixelRect pixel_rect(const RECT& r) {
+ScreenRect screen_rect(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -14,7 +14,7 @@ MonitorArea monitor_area(HMONITOR monitor) {
     m.id = monitor;
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (monitor && GetMonitorInfoW(monitor, &info)) m.area = pixel_rect(info.rcMonitor);
+    if (monitor && GetMonitorInfoW(monitor, &info)) m.area = screen_rect(info.rcMonitor);
     return m;
 }
 }  // namespace
@@ -34,8 +34,8 @@ void place_after_dpi_change(HWND hwnd, const RECT* suggested, runner::PixelSize 
     const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
     RECT current{};
     if (!suggested && !GetWindowRect(hwnd, &current)) return;
-    const PixelRect hint = pixel_rect(suggested ? *suggested : current);
-    PixelRect outer = outer_rect_for_client(hint, frame_insets(style, ex_style, dpi), client);
+    const ScreenRect hint = screen_rect(suggested ? *suggested : current);
+    ScreenRect outer = outer_rect_for_client(hint, frame_insets(style, ex_style, dpi), client);
     if (moving_or_sizing && suggested) {
         POINT cursor{};
         if (GetCursorPos(&cursor)) outer = keep_cursor_in_place(outer, hint, cursor.x);
@@ -43,7 +43,7 @@ void place_after_dpi_change(HWND hwnd, const RECT* suggested, runner::PixelSize 
     // The new size may reach onto a monitor of another DPI, which would send the window back and
     // forth between the two; it is walked back onto the monitor the system moved it to.
     const MonitorArea home = monitor_area(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL));
-    outer = walk_onto_monitor(outer, home, [](const PixelRect& r) {
+    outer = walk_onto_monitor(outer, home, [](const ScreenRect& r) {
         const RECT rect{r.left, r.top, r.right, r.bottom};
         return monitor_area(MonitorFromRect(&rect, MONITOR_DEFAULTTONULL));
     });

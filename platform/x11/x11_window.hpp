@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "freedesktop/atspi_bridge.hpp"
+#include "runner/limits.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 #include "x11/crtc_rates.hpp"
@@ -48,7 +49,9 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
 
     ::Window id() const { return window_.get(); }
     runner::PixelSize size() const { return size_; }
-    bool keeps_pixels_on_scale_change() const { return maximized_ || fullscreen_; }
+    bool keeps_pixels_on_scale_change() const {
+        return runner::limits::keeps_pixels_on_scale_change(maximized_, fullscreen_);
+    }
 
     // From the layer's event dispatch, real events only. Each returns whether something changed.
     bool configured(runner::PixelSize size);

@@ -95,17 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // WM_DPICHANGED's suggested rectangle, the frame and the cursor: any 32-bit values, as a
     // message may carry them.
     const auto rect = [&] {
-        win32::PixelRect r;
+        win32::ScreenRect r;
         r.left = in.take<std::int32_t>();
         r.top = in.take<std::int32_t>();
         r.right = in.take<std::int32_t>();
         r.bottom = in.take<std::int32_t>();
         return r;
     };
-    const win32::PixelRect suggested = rect();
+    const win32::ScreenRect suggested = rect();
     const win32::FrameInsets frame{in.take<std::int32_t>(), in.take<std::int32_t>(),
                                    in.take<std::int32_t>(), in.take<std::int32_t>()};
-    const win32::PixelRect outer = win32::outer_rect_for_client(suggested, frame, client);
+    const win32::ScreenRect outer = win32::outer_rect_for_client(suggested, frame, client);
     (void)outer.width();
     (void)outer.height();
     (void)win32::keep_cursor_in_place(outer, suggested, in.take<std::int32_t>());

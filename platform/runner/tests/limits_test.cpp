@@ -74,6 +74,25 @@ TEST(Limits, ScaleChangeKeepsTheSizeInDeviceIndependentUnits) {
     EXPECT_EQ(limits::size_after_scale_change({1280, 800}, 1.0, 1.5, true), (PixelSize{1280, 800}));
 }
 
+// Maximised or full screen: the pixels stay, the size in points changes instead.
+TEST(Limits, AMaximisedOrFullScreenWindowKeepsItsPixelsAcrossAScaleChange) {
+    struct Case {
+        bool maximized, fullscreen;
+        PixelSize to;
+    };
+    const Case cases[] = {
+        {false, false, {1920, 1200}},
+        {true, false, {1280, 800}},
+        {false, true, {1280, 800}},
+        {true, true, {1280, 800}},
+    };
+    for (const Case& c : cases) {
+        const bool keep = limits::keeps_pixels_on_scale_change(c.maximized, c.fullscreen);
+        EXPECT_EQ(limits::size_after_scale_change({1280, 800}, 1.0, 1.5, keep), c.to)
+            << c.maximized << c.fullscreen;
+    }
+}
+
 TEST(Limits, ThereAndBackAgainGivesTheOriginalSize) {
     const double scales[] = {0.25, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 3.0, 8.0};
     const PixelSize sizes[] = {{800, 600}, {1024, 768}, {333, 77}, {1, 1}};

@@ -21,10 +21,10 @@ namespace {
 constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
 
 TEST(DpiChangeArithmetic, ClientGoesAtTheSuggestedCornerWithTheFrameAround) {
-    const PixelRect suggested{100, 50, 1000, 700};  // only its corner counts
+    const ScreenRect suggested{100, 50, 1000, 700};  // only its corner counts
     const FrameInsets frame{12, 45, 12, 12};
     EXPECT_EQ(outer_rect_for_client(suggested, frame, {1200, 900}),
-              (PixelRect{100, 50, 100 + 12 + 1200 + 12, 50 + 45 + 900 + 12}));
+              (ScreenRect{100, 50, 100 + 12 + 1200 + 12, 50 + 45 + 900 + 12}));
     // A client too large for 32-bit coordinates ends at the largest one instead of wrapping.
     EXPECT_EQ(outer_rect_for_client(suggested, frame, {u32_max, 10}).right,
               std::numeric_limits<std::int32_t>::max());
@@ -34,23 +34,23 @@ TEST(DpiChangeArithmetic, ClientGoesAtTheSuggestedCornerWithTheFrameAround) {
 TEST(DpiChangeArithmetic, EdgesFarApartSaturateInsteadOfWrapping) {
     constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
-    const PixelRect everything{lo, lo, hi, hi};
+    const ScreenRect everything{lo, lo, hi, hi};
     EXPECT_EQ(everything.width(), hi);
-    EXPECT_EQ((PixelRect{hi, 0, lo, 0}).width(), lo);
+    EXPECT_EQ((ScreenRect{hi, 0, lo, 0}).width(), lo);
 
-    const PixelRect outer{0, 0, 1216, 950};
-    const PixelRect narrow{0, 0, 1, 700};
+    const ScreenRect outer{0, 0, 1216, 950};
+    const ScreenRect narrow{0, 0, 1, 700};
     EXPECT_EQ(keep_cursor_in_place(outer, narrow, hi).left, lo);  // far right of a 1-px rect
     EXPECT_EQ(keep_cursor_in_place(outer, narrow, lo).right, hi);
-    const PixelRect r = keep_cursor_in_place(everything, narrow, 0);
+    const ScreenRect r = keep_cursor_in_place(everything, narrow, 0);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.right, hi);
 }
 
 TEST(DpiChangeArithmetic, WhileMovingTheCursorKeepsItsRelativePlace) {
-    const PixelRect outer{0, 0, 1216, 950};
+    const ScreenRect outer{0, 0, 1216, 950};
     struct Case {
-        PixelRect suggested;
+        ScreenRect suggested;
         std::int32_t cursor_x;
         std::int32_t expected_left;
     };
@@ -62,7 +62,7 @@ TEST(DpiChangeArithmetic, WhileMovingTheCursorKeepsItsRelativePlace) {
         {{0, 0, 1000, 700}, -10, -10 + 12},     // -12.16 is cut towards zero, to -12
     };
     for (const Case& c : cases) {
-        const PixelRect r = keep_cursor_in_place(outer, c.suggested, c.cursor_x);
+        const ScreenRect r = keep_cursor_in_place(outer, c.suggested, c.cursor_x);
         EXPECT_EQ(r.left, c.expected_left) << c.cursor_x;
         EXPECT_EQ(r.width(), outer.width());
         EXPECT_EQ(r.top, outer.top);
@@ -71,10 +71,10 @@ TEST(DpiChangeArithmetic, WhileMovingTheCursorKeepsItsRelativePlace) {
 }
 
 TEST(DpiChangeArithmetic, StepsLeadFromANeighbourTowardsTheWindowsMonitor) {
-    const PixelRect home{0, 0, 1920, 1080};
+    const ScreenRect home{0, 0, 1920, 1080};
     struct Case {
         const char* where;
-        PixelRect other;
+        ScreenRect other;
         PixelStep expected;
     };
     const Case cases[] = {
@@ -92,13 +92,13 @@ TEST(DpiChangeArithmetic, StepsLeadFromANeighbourTowardsTheWindowsMonitor) {
 // Monitors side by side; a rectangle belongs to the one it overlaps most (ties go to the first),
 // as MonitorFromRect decides.
 struct FakeMonitors {
-    std::vector<PixelRect> areas;
+    std::vector<ScreenRect> areas;
     int calls = 0;
-    MonitorArea operator()(const PixelRect& r) {
+    MonitorArea operator()(const ScreenRect& r) {
         ++calls;
         MonitorArea best;
         std::int64_t best_overlap = 0;
-        for (const PixelRect& m : areas) {
+        for (const ScreenRect& m : areas) {
             const std::int64_t w = std::min(r.right, m.right) - std::max(r.left, m.left);
             const std::int64_t h = std::min(r.bottom, m.bottom) - std::max(r.top, m.top);
             if (w > 0 && h > 0 && w * h > best_overlap) {
@@ -113,18 +113,18 @@ struct FakeMonitors {
 
 TEST(DpiChangeArithmetic, TheWalkBringsTheWindowBackOntoItsMonitor) {
     FakeMonitors monitors{{{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160}}};
-    auto monitor_of = [&](const PixelRect& r) { return monitors(r); };
+    auto monitor_of = [&](const ScreenRect& r) { return monitors(r); };
 
     // Grown across the right edge: walked left until the home monitor holds the larger part.
-    PixelRect r = walk_onto_monitor({1800, 100, 2200, 400}, monitors.at(0), monitor_of);
-    EXPECT_EQ(r, (PixelRect{1720, 100, 2120, 400}));
+    ScreenRect r = walk_onto_monitor({1800, 100, 2200, 400}, monitors.at(0), monitor_of);
+    EXPECT_EQ(r, (ScreenRect{1720, 100, 2120, 400}));
     // Hanging over the bottom edge: walked up.
     r = walk_onto_monitor({100, 900, 500, 1400}, monitors.at(0), monitor_of);
-    EXPECT_EQ(r, (PixelRect{100, 830, 500, 1330}));
+    EXPECT_EQ(r, (ScreenRect{100, 830, 500, 1330}));
     // Already home: untouched, one question asked.
     monitors.calls = 0;
     r = walk_onto_monitor({10, 10, 200, 200}, monitors.at(0), monitor_of);
-    EXPECT_EQ(r, (PixelRect{10, 10, 200, 200}));
+    EXPECT_EQ(r, (ScreenRect{10, 10, 200, 200}));
     EXPECT_EQ(monitors.calls, 1);
 }
 
@@ -132,21 +132,21 @@ TEST(DpiChangeArithmetic, TheWalkIsBounded) {
     // A small home monitor and a window deep inside its neighbour: at most width + height steps.
     FakeMonitors monitors{{{0, 0, 10, 10}, {10, 0, 5000, 10}}};
     int steps = 0;
-    auto monitor_of = [&](const PixelRect& r) {
+    auto monitor_of = [&](const ScreenRect& r) {
         ++steps;
         return monitors(r);
     };
-    const PixelRect r = walk_onto_monitor({2000, 0, 2400, 10}, monitors.at(0), monitor_of);
+    const ScreenRect r = walk_onto_monitor({2000, 0, 2400, 10}, monitors.at(0), monitor_of);
     EXPECT_EQ(r.left, 2000 - 20);
     EXPECT_EQ(steps, 20);
 
     // On no monitor at all, or next to one that shares no edge: no step can help, none is made.
     FakeMonitors apart{{{0, 0, 100, 100}, {500, 0, 600, 100}}};
-    auto apart_of = [&](const PixelRect& q) { return apart(q); };
+    auto apart_of = [&](const ScreenRect& q) { return apart(q); };
     EXPECT_EQ(walk_onto_monitor({520, 10, 560, 50}, apart.at(0), apart_of),
-              (PixelRect{520, 10, 560, 50}));
+              (ScreenRect{520, 10, 560, 50}));
     EXPECT_EQ(walk_onto_monitor({5000, 10, 5040, 50}, apart.at(0), apart_of),
-              (PixelRect{5000, 10, 5040, 50}));
+              (ScreenRect{5000, 10, 5040, 50}));
 }
 
 struct InfoRecorder : runner::testing::QuietEventHandler {
@@ -176,13 +176,17 @@ runner::PixelSize client_of(HWND hwnd) {
 
 class RealWindowDpi : public ::testing::Test {
   protected:
+    virtual runner::WindowAttributes attributes() const {
+        runner::WindowAttributes a;
+        a.title = "Velomire";
+        return a;
+    }
+
     void SetUp() override {
         auto l = Win32Layer::instance();
         ASSERT_TRUE(l) << l.error().details;
         loop = *l;
-        runner::WindowAttributes a;
-        a.title = "Velomire";
-        auto w = Win32Window::create(a, recorder);
+        auto w = Win32Window::create(attributes(), recorder);
         ASSERT_TRUE(w) << w.error().details;
         window = std::move(*w);
         recorder.window = window.get();
@@ -290,6 +294,33 @@ TEST_F(RealWindowDpi, AMaximisedWindowKeepsItsPixels) {
     // Workaround(Wine): the frame of 96 DPI stays, so it may differ by the two frames' difference.
     EXPECT_TRUE(recorder.told[0].maximized);
     EXPECT_EQ(recorder.told[0].client_size, before);
+}
+
+class RealFullScreenWindowDpi : public RealWindowDpi {
+  protected:
+    runner::WindowAttributes attributes() const override {
+        runner::WindowAttributes a = RealWindowDpi::attributes();
+        a.fullscreen = true;
+        return a;
+    }
+};
+
+// A popup covering its monitor has no frame, so the suggested rectangle is the monitor again.
+TEST_F(RealFullScreenWindowDpi, KeepsItsPixels) {
+    const runner::PixelSize before = window->info().client_size;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor));
+    ASSERT_EQ(before,
+              (runner::PixelSize{
+                  static_cast<std::uint32_t>(monitor.rcMonitor.right - monitor.rcMonitor.left),
+                  static_cast<std::uint32_t>(monitor.rcMonitor.bottom - monitor.rcMonitor.top)}));
+
+    EXPECT_EQ(send_dpi(144, before), 0);
+    ASSERT_EQ(recorder.info_changes, 1);
+    EXPECT_DOUBLE_EQ(recorder.told[0].scale_factor, 1.5);
+    EXPECT_EQ(recorder.told[0].client_size, before);
+    EXPECT_EQ(client_of(hwnd), before);
 }
 
 // Posted by anyone: whatever wParam and lParam say (a NULL, a bogus or a real-looking rectangle),

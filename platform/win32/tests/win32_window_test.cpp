@@ -244,6 +244,45 @@ TEST(GlLibrary, MissingReplacementLibraryIsANoConfigurationError) {
     EXPECT_EQ(FindWindowW(L"VelomireWindow", nullptr), nullptr);
 }
 
+// Samples asked for reach the surface: the context reports at least as many, and none without.
+// Under Wine on Xvfb (llvmpipe) DescribePixelFormat lists multisampled formats among the others,
+// and only WGL_ARB_multisample tells them apart.
+TEST(GlMultisampling, TheSurfaceHasTheSamplesAskedFor) {
+    for (std::uint16_t asked : {std::uint16_t{0}, std::uint16_t{4}}) {
+        runner::WindowAttributes a = velomire_attributes();
+        a.gl.multisampling = asked;
+        Recorder recorder;
+        auto w = Win32Window::create(a, recorder);
+        ASSERT_TRUE(w) << asked << ": " << w.error().details;
+        using GetIntegervFn = void(WINAPI*)(unsigned, int*);
+        const auto get =
+            reinterpret_cast<GetIntegervFn>((*w)->gl_context().proc_address("glGetIntegerv"));
+        ASSERT_NE(get, nullptr);
+        constexpr unsigned gl_samples = 0x80A9;
+        int samples = -1;
+        get(gl_samples, &samples);
+        if (asked == 0)
+            EXPECT_EQ(samples, 0);
+        else
+            EXPECT_GE(samples, asked);
+    }
+}
+
+// Wine's formats that match are all its driver's own (its 120 generic ones are not
+// double-buffered RGBA 8/8/8/8), so hardware is there when required, and "off" finds no
+// unaccelerated format to prefer and takes the usual one.
+TEST(GlAcceleration, RequiredOrOffStillGivesASurfaceUnderWine) {
+    for (auto acceleration :
+         {runner::HardwareAcceleration::required, runner::HardwareAcceleration::off}) {
+        runner::WindowAttributes a = velomire_attributes();
+        a.gl.hardware_acceleration = acceleration;
+        Recorder recorder;
+        auto w = Win32Window::create(a, recorder);
+        ASSERT_TRUE(w) << static_cast<int>(acceleration) << ": " << w.error().details;
+        EXPECT_TRUE((*w)->present());
+    }
+}
+
 // The application id is the process's, set only when the settings name one: without it Windows
 // groups the window with the shortcuts of its executable.
 TEST(WindowAppId, IsSetOnlyWhenTheSettingsNameOne) {

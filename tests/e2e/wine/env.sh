@@ -122,8 +122,9 @@ velomire_wine_up() {
     export WINEDEBUG=$VELOMIRE_WINEDEBUG
     export WINEDLLOVERRIDES=$VELOMIRE_WINEDLLOVERRIDES
     _velomire_prepare_prefix || return 1
-    # A persistent wineserver and one throw-away program: the first Wine process after a cold
-    # start takes about a second longer than every later one, and that second belongs to no test.
+    # Workaround(Wine): a persistent wineserver and one throw-away program, since the first Wine
+    # process after a cold start takes about a second longer than every later one, and that
+    # second belongs to no test.
     # A server already running for this prefix belongs to another run: use it, leave it alone.
     if wineserver -p >/dev/null 2>&1; then
         _velomire_wineserver_started=1

@@ -47,9 +47,10 @@ _e2e_extra_pids+=($!)
 wait_window "Settings quiet" >/dev/null || exit 1
 sleep 0.5
 f=$(facts quiet)
-# Whether it takes the foreground and stays at the bottom is not checked here: Wine maps every
-# window it shows, and openbox then focuses and raises it, which Wine follows. X11's own test
-# (tests/e2e/x11/settings_test.sh) checks both.
+# Whether it takes the foreground and stays at the bottom is not checked here (X11's own test,
+# tests/e2e/x11/settings_test.sh, checks both).
+# Workaround(Wine): it maps every window it shows, and openbox then focuses and raises it, which
+# Wine follows.
 expect "quiet: shown" [ "$(fact visible "$f")" = 1 ]
 expect "quiet: files may be dropped (the default)" bits exstyle $ws_ex_acceptfiles
 # The window manager's close request reaches no window whose close command is disabled.

@@ -1,5 +1,6 @@
 // A UI Automation client for the end-to-end tests: it finds the "Velomire" window from another
-// process and reads it through the flat Uia* API (Wine has no COM client interfaces).
+// process and reads it through the flat Uia* API.
+// Workaround(Wine): it has no COM client interfaces, so the flat API is the only way in.
 //   uia_client first          the window element at once, as a screen reader first meets it
 //   uia_client tree SECONDS   the window's one child, once it is there (waits up to SECONDS)
 //   uia_client hammer COUNT   COUNT rounds of queries: navigate to the child, read properties
@@ -22,7 +23,7 @@
 #include <cstring>
 #include <string>
 
-// The flat client API, which MinGW-w64 10 does not declare.
+// Workaround(MinGW): the flat client API, which MinGW-w64 10 does not declare.
 extern "C" {
 DECLARE_HANDLE(HUIANODE);
 struct UiaCondition {

@@ -1,4 +1,4 @@
-#include "win32/keys.hpp"
+#include "win32/keyboard.hpp"
 
 namespace win32 {
 

@@ -1,4 +1,4 @@
-#include "win32/keys.hpp"
+#include "win32/keyboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using toolkit::PhysicalKey;
 
 // The layout's character names the key; the virtual-key code gives its position, which for the
 // keys the toolkit knows is the US one only where the layout keeps the US codes.
-TEST(Keys, ByLayoutCharacterAndVirtualKey) {
+TEST(Keyboard, ByLayoutCharacterAndVirtualKey) {
     struct Case {
         const char* layout;
         UINT vk;
@@ -44,7 +44,7 @@ TEST(Keys, ByLayoutCharacterAndVirtualKey) {
     }
 }
 
-TEST(Keys, PressReleaseAndAutoRepeatComeFromTheMessage) {
+TEST(Keyboard, PressReleaseAndAutoRepeatComeFromTheMessage) {
     const LPARAM repeat_bit = static_cast<LPARAM>(1) << 30;
     EXPECT_TRUE(key_event(WM_KEYDOWN, '0', repeat_bit, L'0', {}).repeat);
     EXPECT_TRUE(key_event(WM_SYSKEYDOWN, '0', 0, L'0', {}).pressed);

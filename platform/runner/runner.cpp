@@ -129,18 +129,17 @@ void Runner::draw_frame() {
         return fail({ErrorKind::painter, "no current OpenGL context: " + current.error()});
     }
     const bool drawn = size.width > 0 && size.height > 0;
-    FrameRegions regions;
+    FrameRegions regions{toolkit::PixelRect::everything(), toolkit::PixelRect::everything()};
     if (drawn) {
         toolkit::FrameDamage changed = output.damage;
         // The clear colour shows wherever no shape covers the surface.
         if (!(clear == last_clear_)) changed.whole_surface = true;
         regions = damage_.next(changed, size, window_->buffer_age());
-        painter_->redraw_only(regions.redraw);
     } else {
         damage_.invalidate();  // nothing is drawn, so the next frame starts a new picture
     }
     last_clear_ = clear;
-    painter_->paint(clear, meshes, size);
+    painter_->paint(clear, meshes, size, regions.redraw);
 
     if (first_frame_) {
         // Shown before presenting, so the window never appears unpainted; a window asked to stay

@@ -51,7 +51,8 @@ void FakeWindow::update_access_tree(const toolkit::AccessTree* tree) {
     if (journal_.record) state_.trees.push_back(tree ? tree->nodes.size() : 0);
 }
 
-void FakePainter::paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) {
+void FakePainter::paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size,
+                        const toolkit::PixelRect&) {
     journal_.add("paint");
     if (probe_) probe_(clear, meshes, size);
 }

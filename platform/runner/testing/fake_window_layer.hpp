@@ -80,7 +80,8 @@ class FakePainter final : public SurfacePainter {
   public:
     FakePainter(Journal& journal, const PaintProbe& probe) : journal_(journal), probe_(probe) {}
     ~FakePainter() override { journal_.add("painter dropped"); }
-    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) override;
+    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size,
+               const toolkit::PixelRect& region) override;
     void destroy() override { journal_.add("painter destroy"); }
 
   private:

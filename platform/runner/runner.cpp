@@ -166,9 +166,8 @@ void Runner::redraw_requested() {
 }
 
 void Runner::resized(PixelSize size) {
-    // Minimising shows as a zero size: the surface keeps its size and nothing is drawn.
+    // Minimising shows as a zero size: nothing is drawn.
     if (!window_ || size.width == 0 || size.height == 0) return;
-    window_->resize_surface(size);
     draw_frame();
 }
 

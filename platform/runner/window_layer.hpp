@@ -129,8 +129,6 @@ class Window {
         (void)changed;
         return present();
     }
-    // The client area now has this size (both sides above 0).
-    virtual void resize_surface(PixelSize size) = 0;
     // Asks the window system for a paint message (RedrawWindow with RDW_INTERNALPAINT on Windows).
     virtual void request_paint() = 0;
     // The refresh rate in frames per second of the display the window is on, as the system says,
@@ -159,7 +157,8 @@ class EventHandler {
     virtual void resumed() = 0;
     // The window system asks for a paint (WM_PAINT): draw one frame.
     virtual void redraw_requested() = 0;
-    // The client area changed size; 0 in either side means minimised.
+    // The client area changed size; 0 in either side means minimised. The window's surface
+    // already has the new size: the next frame is drawn at what info() reports.
     virtual void resized(PixelSize size) = 0;
     virtual void close_requested() = 0;
     // The window was destroyed by any means.

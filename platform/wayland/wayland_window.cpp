@@ -250,8 +250,10 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
 
 // Before the frame is drawn: the buffer it draws into is fetched at the size the EGL window has
 // then. The scale goes with that buffer at the present.
-void WaylandWindow::resize_surface(runner::PixelSize size) {
-    if (gl_) gl_->resize(size);
+void WaylandWindow::resized(runner::PixelSize physical, runner::EventHandler& handler) {
+    physical_ = physical;
+    if (gl_) gl_->resize(physical_);
+    handler.resized(physical_);
 }
 
 void WaylandWindow::request_paint() {
@@ -315,10 +317,7 @@ void WaylandWindow::scale_changed() {
         return;
     }
     handler->window_info_changed();
-    if (physical != physical_) {
-        physical_ = physical;
-        handler->resized(physical_);
-    }
+    if (physical != physical_) resized(physical, *handler);
 }
 
 void WaylandWindow::preferred_buffer_scale(std::int32_t scale) {
@@ -391,8 +390,7 @@ void WaylandWindow::apply_configure(std::uint32_t) {
     }
     const runner::PixelSize physical = sizing_.physical();
     if (physical != physical_) {
-        physical_ = physical;
-        handler->resized(physical_);  // draws the new size at once, acknowledging it
+        resized(physical, *handler);  // draws the new size at once, acknowledging it
     } else {
         // A configure must be answered with a commit even when nothing changed.
         layer_.request_urgent_paint();

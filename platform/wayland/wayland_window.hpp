@@ -49,7 +49,6 @@ class WaylandWindow final : public runner::Window,
     common::Result<void, runner::Error> present() override;
     int buffer_age() override;
     common::Result<void, runner::Error> present_changed(const toolkit::PixelRect& changed) override;
-    void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     double refresh_rate() const override;
     bool thread_has_active_window() const override { return shown_; }
@@ -106,6 +105,8 @@ class WaylandWindow final : public runner::Window,
     void send_limits();
     // xdg_surface.configure: the toplevel's size and states that came before it now apply.
     void apply_configure(std::uint32_t serial);
+    // The window has a new size in pixels: the EGL window takes it, then the runner draws it.
+    void resized(runner::PixelSize physical, runner::EventHandler& handler);
 
     WaylandLayer& layer_;
     wl_surface* surface_ = nullptr;
@@ -124,7 +125,7 @@ class WaylandWindow final : public runner::Window,
 
     std::vector<wl_output*> entered_;
     SurfaceSizing sizing_{{800, 600}, 1, false};
-    runner::PixelSize physical_{800, 600};  // as the runner has it
+    runner::PixelSize physical_{800, 600};  // the surface's, as the runner reads it
     // The toplevel's latest configure, applied at the xdg_surface.configure that follows it.
     std::int32_t pending_width_ = 0, pending_height_ = 0;
     bool pending_maximized_ = false, pending_fullscreen_ = false, pending_activated_ = false;

@@ -407,7 +407,6 @@ int Win32Window::buffer_age() {
 }
 
 // WGL and EGL window surfaces follow the window's size by themselves.
-void Win32Window::resize_surface(runner::PixelSize) {}
 
 void Win32Window::request_paint() {
     RedrawWindow(hwnd_.get(), nullptr, nullptr, RDW_INTERNALPAINT);

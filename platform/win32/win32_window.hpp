@@ -31,7 +31,6 @@ class Win32Window final : public runner::Window {
     common::Result<void, std::string> make_current() override;
     common::Result<void, runner::Error> present() override;
     int buffer_age() override;
-    void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     double refresh_rate() const override;
     bool thread_has_active_window() const override;

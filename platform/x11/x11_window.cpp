@@ -234,11 +234,6 @@ common::Result<void, runner::Error> X11Window::present_changed(const toolkit::Pi
     return {};
 }
 
-// EGL and GLX window surfaces follow the window's size by themselves.
-void X11Window::resize_surface(runner::PixelSize size) {
-    size_ = size;
-}
-
 void X11Window::request_paint() {
     layer_.request_paint();
 }

@@ -32,12 +32,6 @@ common::Result<void, Error> FakeWindow::present() {
     return {};
 }
 
-void FakeWindow::resize_surface(PixelSize size) {
-    journal_.add("resize surface");
-    state_.surface_sizes.push_back(size);
-    state_.info.client_size = size;
-}
-
 bool FakeWindow::set_icon(IconKind kind, const IconImage& image) {
     journal_.add(kind == IconKind::big ? "icon big" : "icon small");
     if (state_.refuse_icon) return false;

@@ -191,13 +191,6 @@ void Runner::add_event(const toolkit::Event& event) {
     repaint_now();
 }
 
-void Runner::focus_changed(bool focused) {
-    toolkit::Event e;
-    e.kind = toolkit::Event::Kind::focus_changed;
-    e.focused = focused;
-    add_event(e);
-}
-
 void Runner::key(const toolkit::KeyEvent& key) {
     toolkit::Event e;
     e.kind = toolkit::Event::Kind::key;

@@ -34,6 +34,8 @@ struct WindowInfo {
     double scale_factor = 1.0;  // the window's DPI / 96
     bool minimized = false;
     bool maximized = false;
+    // Read at the start of every frame, the one word on focus: a change asks for no frame, as
+    // nothing drawn depends on it.
     bool focused = false;
     std::optional<toolkit::Theme> system_theme;
 };
@@ -163,7 +165,6 @@ class EventHandler {
     virtual void close_requested() = 0;
     // The window was destroyed by any means.
     virtual void destroyed() = 0;
-    virtual void focus_changed(bool focused) = 0;
     virtual void key(const toolkit::KeyEvent& key) = 0;
     virtual void files_dropped(std::vector<std::string> paths) = 0;
     // The window's system theme or scale factor changed. Both reach the toolkit through

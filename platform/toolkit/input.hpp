@@ -46,11 +46,10 @@ struct AccessActionRequest {
 };
 
 struct Event {
-    enum class Kind : std::uint8_t { key, access_action, focus_changed };
+    enum class Kind : std::uint8_t { key, access_action };
     Kind kind = Kind::key;
     KeyEvent key;
     AccessActionRequest access_action;
-    bool focused = false;
 };
 
 // The window's client area in physical pixels.

@@ -385,7 +385,6 @@ void WaylandWindow::apply_configure(std::uint32_t) {
     if (!gl_ || !handler) return;  // still being set up: the size is taken before the surface
     if (pending_activated_ != focused_) {
         focused_ = pending_activated_;
-        handler->focus_changed(focused_);
         if (bridge_) bridge_->window_changed();
     }
     const runner::PixelSize physical = sizing_.physical();

@@ -231,7 +231,6 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             focused_ = msg == WM_SETFOCUS;
-            handler_.focus_changed(focused_);
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:

@@ -75,7 +75,7 @@ void X11Layer::dispatch(XEvent& event) {
             if (event.xfocus.detail == NotifyPointer || event.xfocus.mode == NotifyGrab ||
                 event.xfocus.mode == NotifyUngrab)
                 break;
-            if (window_->focus(event.type == FocusIn)) handler.focus_changed(event.type == FocusIn);
+            window_->focus(event.type == FocusIn);
             break;
         case KeyPress:
         case KeyRelease:

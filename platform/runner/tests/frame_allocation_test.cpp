@@ -38,7 +38,6 @@ TEST(FrameAllocation, NoneInTheRunnerOnceBuffersHaveGrown) {
     key.key = toolkit::Key::other;
     const auto frame_with_input = [&] {
         r.key(key);
-        r.focus_changed(true);
         layer.turn(r);
         layer.advance(0.016);
     };

@@ -181,7 +181,6 @@ struct CountingLoop final : runner::EventHandler {
     void resized(runner::PixelSize size) override { runner.resized(size); }
     void close_requested() override { runner.close_requested(); }
     void destroyed() override { runner.destroyed(); }
-    void focus_changed(bool focused) override { runner.focus_changed(focused); }
     void key(const toolkit::KeyEvent& k) override { runner.key(k); }
     void files_dropped(std::vector<std::string> paths) override {
         runner.files_dropped(std::move(paths));

@@ -19,7 +19,6 @@ namespace {
 struct Recorder : runner::testing::QuietEventHandler {
     std::vector<runner::PixelSize> sizes;
     std::vector<toolkit::KeyEvent> keys;
-    std::vector<bool> focus;
     std::vector<toolkit::RepaintRequest> repaints;
     int closes = 0, destroys = 0, paints = 0;
 
@@ -27,7 +26,6 @@ struct Recorder : runner::testing::QuietEventHandler {
     void resized(runner::PixelSize s) override { sizes.push_back(s); }
     void close_requested() override { ++closes; }
     void destroyed() override { ++destroys; }
-    void focus_changed(bool f) override { focus.push_back(f); }
     void key(const toolkit::KeyEvent& k) override { keys.push_back(k); }
     void repaint_requested(const toolkit::RepaintRequest& r) override { repaints.push_back(r); }
 };

@@ -198,6 +198,14 @@ void Runner::key(const toolkit::KeyEvent& key) {
     add_event(e);
 }
 
+void Runner::pointer_moved(std::optional<PixelPosition> position) {
+    // In pixels, like the size: the toolkit turns both into points at the zoom in force.
+    input_.pointer.reset();
+    if (position)
+        input_.pointer =
+            toolkit::Vec2{static_cast<float>(position->x), static_cast<float>(position->y)};
+}
+
 void Runner::files_dropped(std::vector<std::string> paths) {
     for (std::string& p : paths)
         input_.dropped_files.push_back(std::move(p));

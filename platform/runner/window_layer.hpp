@@ -166,6 +166,10 @@ class EventHandler {
     // The window was destroyed by any means.
     virtual void destroyed() = 0;
     virtual void key(const toolkit::KeyEvent& key) = 0;
+    // The pointer is over the client area at `position` (physical pixels from its top-left corner,
+    // from limits::pointer_position), or has left it (unset). Asks for no frame: hover changes
+    // nothing on screen, and the next frame reads where the pointer is.
+    virtual void pointer_moved(std::optional<PixelPosition> position) = 0;
     virtual void files_dropped(std::vector<std::string> paths) = 0;
     // The window's system theme or scale factor changed. Both reach the toolkit through
     // Window::info() at the start of every frame, so this only asks for the next frame.

@@ -57,7 +57,6 @@ void Context::begin_frame(const RawInput& input) {
     State& s = *s_;
     ++s.frames_begun;
     s.time = input.time;
-    s.pointer = input.pointer;
     s.events.assign(input.events.begin(), input.events.end());
 
     // The zoom is applied first, so the content rectangle is measured once, at the zoom in force.
@@ -68,8 +67,10 @@ void Context::begin_frame(const RawInput& input) {
         s.pending_zoom.reset();
     }
     s.pixels_per_point = s.zoom * input.scale_factor.value_or(1.0f);
+    const float points_per_px = 1.0f / s.pixels_per_point;
+    s.pointer.reset();
+    if (input.pointer) s.pointer = *input.pointer * points_per_px;
     if (input.screen_size) {
-        const float points_per_px = 1.0f / s.pixels_per_point;
         s.screen_rect = {{0.0f, 0.0f},
                          {static_cast<float>(input.screen_size->width) * points_per_px,
                           static_cast<float>(input.screen_size->height) * points_per_px}};
@@ -121,6 +122,9 @@ float Context::zoom_factor() const {
 }
 Rect Context::screen_rect() const {
     return s_->screen_rect;
+}
+std::optional<Vec2> Context::pointer() const {
+    return s_->pointer;
 }
 const Style& Context::style() const {
     return *s_->style;

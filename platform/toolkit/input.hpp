@@ -65,8 +65,10 @@ struct RawInput {
     // Physical pixels per point before zoom: the window's DPI / 96. Absent: 1.0.
     std::optional<float> scale_factor;
     std::optional<Theme> system_theme;
-    double time = 0.0;            // seconds since the runner's frame clock started
-    std::optional<Vec2> pointer;  // points; absent while the pointer is outside the window
+    double time = 0.0;  // seconds since the runner's frame clock started
+    // Physical pixels from the content's top-left corner, like screen_size, and turned into points
+    // with it; absent while the pointer is outside the window.
+    std::optional<Vec2> pointer;
     bool focused = false;
     bool close_requested = false;
     std::vector<Event> events;  // the runner clears it after each frame, keeping its capacity

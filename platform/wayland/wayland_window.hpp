@@ -70,6 +70,10 @@ class WaylandWindow final : public runner::Window,
     wl_surface* surface() const { return surface_; }
     // The integer scale the pointer's cursor is drawn at over the window.
     int cursor_scale() const { return sizing_.scale().buffer_scale; }
+    // A surface-local position (the pointer's) in the window's physical pixels.
+    std::optional<runner::PixelPosition> pixels_at(double x, double y) const {
+        return sizing_.pixels_at(x, y);
+    }
     // Whether the compositor has yet to ask for the next frame (its frame callback is pending).
     bool waiting_for_frame() const { return frame_ != nullptr; }
     // The scale or the outputs under the surface changed: takes the new scale; the layer then

@@ -2,6 +2,7 @@
 
 #include <shobjidl.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,22 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             focused_ = msg == WM_SETFOCUS;
+            return 0;
+        case WM_MOUSEMOVE:
+            // Windows says when the pointer leaves only to a window that asked since it entered.
+            if (!tracking_leave_) {
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
+                tracking_leave_ = TrackMouseEvent(&track) != FALSE;
+            }
+            // Signed 16-bit client coordinates: left of or above the client area while a button
+            // holds the pointer.
+            handler_.pointer_moved(
+                runner::limits::pointer_position(static_cast<std::int16_t>(LOWORD(lparam)),
+                                                 static_cast<std::int16_t>(HIWORD(lparam))));
+            return 0;
+        case WM_MOUSELEAVE:
+            tracking_leave_ = false;
+            handler_.pointer_moved(std::nullopt);
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:

@@ -60,6 +60,7 @@ class Win32Window final : public runner::Window {
     bool minimized_ = false;
     bool maximized_ = false;
     bool focused_ = false;
+    bool tracking_leave_ = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
     // From the attributes: client size limits, stacking, and how the window is first shown.
     std::optional<runner::PixelSize> min_client_;
     std::optional<runner::PixelSize> max_client_;

@@ -47,7 +47,8 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     wa.background_pixmap = None;
     wa.border_pixel = 0;
     wa.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | KeyReleaseMask |
-                    FocusChangeMask | PropertyChangeMask;
+                    FocusChangeMask | PropertyChangeMask | PointerMotionMask | EnterWindowMask |
+                    LeaveWindowMask;
     const runner::PixelPosition at = placement.position.value_or(runner::PixelPosition{});
     a.window = XCreateWindow(display, root, at.x, at.y, placement.size.width, placement.size.height,
                              0, a.gl->depth(), InputOutput, a.gl->visual(),

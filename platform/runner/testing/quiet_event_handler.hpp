@@ -12,6 +12,7 @@ struct QuietEventHandler : EventHandler {
     void close_requested() override {}
     void destroyed() override {}
     void key(const toolkit::KeyEvent&) override {}
+    void pointer_moved(std::optional<PixelPosition>) override {}
     void files_dropped(std::vector<std::string>) override {}
     void window_info_changed() override {}
     void access_tree_requested() override {}

@@ -182,6 +182,7 @@ struct CountingLoop final : runner::EventHandler {
     void close_requested() override { runner.close_requested(); }
     void destroyed() override { runner.destroyed(); }
     void key(const toolkit::KeyEvent& k) override { runner.key(k); }
+    void pointer_moved(std::optional<runner::PixelPosition> p) override { runner.pointer_moved(p); }
     void files_dropped(std::vector<std::string> paths) override {
         runner.files_dropped(std::move(paths));
     }

@@ -20,6 +20,7 @@ struct Recorder : runner::testing::QuietEventHandler {
     std::vector<runner::PixelSize> sizes;
     std::vector<toolkit::KeyEvent> keys;
     std::vector<toolkit::RepaintRequest> repaints;
+    std::vector<std::optional<runner::PixelPosition>> pointers;
     int closes = 0, destroys = 0, paints = 0;
 
     void redraw_requested() override { ++paints; }
@@ -27,6 +28,7 @@ struct Recorder : runner::testing::QuietEventHandler {
     void close_requested() override { ++closes; }
     void destroyed() override { ++destroys; }
     void key(const toolkit::KeyEvent& k) override { keys.push_back(k); }
+    void pointer_moved(std::optional<runner::PixelPosition> p) override { pointers.push_back(p); }
     void repaint_requested(const toolkit::RepaintRequest& r) override { repaints.push_back(r); }
 };
 
@@ -95,6 +97,17 @@ TEST_F(WindowTest, CloseIsAskedNotDoneAndResizesArePassedOnWithTheRealSize) {
     ASSERT_FALSE(recorder.sizes.empty());
     EXPECT_EQ(recorder.sizes.back(), (runner::PixelSize{640, 480}));
     EXPECT_EQ(window->info().client_size, (runner::PixelSize{640, 480}));
+}
+
+TEST_F(WindowTest, PointerMovesArePassedOnInSignedPixelsAndLeavingAsNone) {
+    HWND hwnd = window->hwnd();
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(120, 45));
+    // Held by a button, the pointer is reported left of the client area too.
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(-5), 45));
+    SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+    const std::vector<std::optional<runner::PixelPosition>> expected = {
+        runner::PixelPosition{120, 45}, runner::PixelPosition{-5, 45}, std::nullopt};
+    EXPECT_EQ(recorder.pointers, expected);
 }
 
 // Under Wine every display lists swap-copy formats, so the surface takes one: after a present the

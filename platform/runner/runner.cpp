@@ -115,7 +115,7 @@ void Runner::draw_frame() {
     const toolkit::FullOutput output =
         ctx_->run(input_, [this](toolkit::Context& ctx) { app_->update(ctx, *frame_); });
 
-    if (input_.close_requested && !output.cancel_close) close_flag_ = true;
+    if (input_.close_requested) close_flag_ = true;
     // Whatever arrives from here on belongs to the next frame.
     input_.clear_frame_input();
 
@@ -176,7 +176,7 @@ void Runner::close_requested() {
         exit_ = true;
         return;
     }
-    // The next frame carries the close request; the application may still cancel it there.
+    // The next frame carries the close request; it sets the close flag.
     input_.close_requested = true;
     repaint_now();
 }

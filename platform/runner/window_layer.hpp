@@ -33,7 +33,6 @@ struct WindowInfo {
     PixelSize client_size;      // physical pixels; 0 x 0 while minimised
     double scale_factor = 1.0;  // the window's DPI / 96
     bool minimized = false;
-    bool maximized = false;
     // Read at the start of every frame, the one word on focus: a change asks for no frame, as
     // nothing drawn depends on it.
     bool focused = false;

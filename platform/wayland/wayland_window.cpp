@@ -175,7 +175,6 @@ runner::WindowInfo WaylandWindow::info() const {
     runner::WindowInfo info;
     info.client_size = physical_;
     info.scale_factor = sizing_.scale().factor();
-    info.maximized = maximized_;
     info.focused = focused_;
     info.system_theme = layer_.system_theme();
     return info;

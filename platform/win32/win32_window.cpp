@@ -381,7 +381,6 @@ runner::WindowInfo Win32Window::info() const {
     i.client_size = client_size_;
     i.scale_factor = static_cast<double>(dpi_) / 96.0;
     i.minimized = minimized_;
-    i.maximized = maximized_;
     i.focused = focused_;
     i.system_theme = theme_.system_theme();
     return i;

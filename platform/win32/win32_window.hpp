@@ -41,6 +41,8 @@ class Win32Window final : public runner::Window {
 
     HWND hwnd() const { return hwnd_.get(); }
     UINT dpi() const { return dpi_; }
+    // As last asked of the system: a DPI change then keeps the pixels.
+    bool maximized() const { return maximized_; }
 
   private:
     explicit Win32Window(runner::EventHandler& handler) : handler_(handler) {}

@@ -188,7 +188,6 @@ runner::WindowInfo X11Window::info() const {
     info.client_size = minimized_ ? runner::PixelSize{0, 0} : size_;
     info.scale_factor = scale_factor_;
     info.minimized = minimized_;
-    info.maximized = maximized_;
     info.focused = focused_;
     info.system_theme = layer_.system_theme();
     return info;

@@ -32,7 +32,7 @@ struct Journal {
 };
 
 struct FakeWindowState {
-    WindowInfo info{{800, 600}, 1.0, false, false, false, std::nullopt};
+    WindowInfo info{{800, 600}, 1.0, false, false, std::nullopt};
     bool active = false;  // becomes true when shown
     bool refuse_icon = false;
     std::optional<std::string> make_current_failure;

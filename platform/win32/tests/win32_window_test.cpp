@@ -175,7 +175,7 @@ TEST_F(WindowTest, AForgedSizeMessageChangesNothing) {
             const runner::WindowInfo info = window->info();
             EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600})) << post << lie.kind;
             EXPECT_FALSE(info.minimized) << post << lie.kind;
-            EXPECT_FALSE(info.maximized) << post << lie.kind;
+            EXPECT_FALSE(window->maximized()) << post << lie.kind;
             for (const runner::PixelSize& s : recorder.sizes)
                 EXPECT_EQ(s, (runner::PixelSize{800, 600})) << post << lie.kind;
         }

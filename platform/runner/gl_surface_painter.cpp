@@ -27,17 +27,15 @@ class GlSurfacePainter final : public SurfacePainter {
     // A full-window clear costs as much as a whole frame of the view on software OpenGL, and a
     // view whose panel covers the window repaints every pixel with an opaque colour: then the
     // clear is left out, and the pixels come out the same.
-    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) override {
-        if (!covers_surface(meshes, size)) painter_->clear(clear, size.width, size.height, region_);
-        painter_->paint(meshes, size.width, size.height, region_);
-        region_ = toolkit::PixelRect::everything();
+    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size,
+               const toolkit::PixelRect& region) override {
+        if (!covers_surface(meshes, size)) painter_->clear(clear, size.width, size.height, region);
+        painter_->paint(meshes, size.width, size.height, region);
     }
-    void redraw_only(const toolkit::PixelRect& region) override { region_ = region; }
     void destroy() override { painter_->destroy(); }
 
   private:
     std::unique_ptr<renderer::MeshPainter> painter_;
-    toolkit::PixelRect region_ = toolkit::PixelRect::everything();
 };
 
 }  // namespace

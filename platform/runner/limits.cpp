@@ -19,6 +19,15 @@ PixelSize client_size(std::int64_t width, std::int64_t height) {
     return {side(width), side(height)};
 }
 
+std::optional<PixelPosition> pointer_position(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+    auto coordinate = [](double v) {
+        constexpr double most = max_window_side;
+        return static_cast<std::int32_t>(std::clamp(std::floor(v), -most, most));
+    };
+    return PixelPosition{coordinate(x), coordinate(y)};
+}
+
 std::optional<KeyRepeat> key_repeat(std::int64_t rate_per_second, std::int64_t delay_ms) {
     if (rate_per_second <= 0) return std::nullopt;
     const std::int64_t rate = std::min<std::int64_t>(rate_per_second, max_key_repeat_rate);

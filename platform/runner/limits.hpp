@@ -23,6 +23,11 @@ std::optional<double> scale_factor(double value);
 inline constexpr std::uint32_t max_window_side = 32767;
 PixelSize client_size(std::int64_t width, std::int64_t height);
 
+// Where the pointer is, in physical pixels from the client area's top-left corner: the pixel that
+// holds the point, each coordinate within -max_window_side .. max_window_side (a pointer may be
+// just outside the window). Not a finite number: nothing is known.
+std::optional<PixelPosition> pointer_position(double x, double y);
+
 // The client size after the scale factor changed from `old_scale` to `new_scale`: each side keeps
 // its length in device-independent units, rounded by the one rule (runner/scale_rounding.hpp:
 // nearest pixel, halves away from zero, within 1 .. max_window_side), so that a window never

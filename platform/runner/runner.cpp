@@ -115,7 +115,7 @@ void Runner::draw_frame() {
     const toolkit::FullOutput output =
         ctx_->run(input_, [this](toolkit::Context& ctx) { app_->update(ctx, *frame_); });
 
-    if (input_.close_requested && !output.cancel_close) close_flag_ = true;
+    if (input_.close_requested) close_flag_ = true;
     // Whatever arrives from here on belongs to the next frame.
     input_.clear_frame_input();
 
@@ -129,18 +129,17 @@ void Runner::draw_frame() {
         return fail({ErrorKind::painter, "no current OpenGL context: " + current.error()});
     }
     const bool drawn = size.width > 0 && size.height > 0;
-    FrameRegions regions;
+    FrameRegions regions{toolkit::PixelRect::everything(), toolkit::PixelRect::everything()};
     if (drawn) {
         toolkit::FrameDamage changed = output.damage;
         // The clear colour shows wherever no shape covers the surface.
         if (!(clear == last_clear_)) changed.whole_surface = true;
         regions = damage_.next(changed, size, window_->buffer_age());
-        painter_->redraw_only(regions.redraw);
     } else {
         damage_.invalidate();  // nothing is drawn, so the next frame starts a new picture
     }
     last_clear_ = clear;
-    painter_->paint(clear, meshes, size);
+    painter_->paint(clear, meshes, size, regions.redraw);
 
     if (first_frame_) {
         // Shown before presenting, so the window never appears unpainted; a window asked to stay
@@ -167,9 +166,8 @@ void Runner::redraw_requested() {
 }
 
 void Runner::resized(PixelSize size) {
-    // Minimising shows as a zero size: the surface keeps its size and nothing is drawn.
+    // Minimising shows as a zero size: nothing is drawn.
     if (!window_ || size.width == 0 || size.height == 0) return;
-    window_->resize_surface(size);
     draw_frame();
 }
 
@@ -178,7 +176,7 @@ void Runner::close_requested() {
         exit_ = true;
         return;
     }
-    // The next frame carries the close request; the application may still cancel it there.
+    // The next frame carries the close request; it sets the close flag.
     input_.close_requested = true;
     repaint_now();
 }
@@ -193,18 +191,19 @@ void Runner::add_event(const toolkit::Event& event) {
     repaint_now();
 }
 
-void Runner::focus_changed(bool focused) {
-    toolkit::Event e;
-    e.kind = toolkit::Event::Kind::focus_changed;
-    e.focused = focused;
-    add_event(e);
-}
-
 void Runner::key(const toolkit::KeyEvent& key) {
     toolkit::Event e;
     e.kind = toolkit::Event::Kind::key;
     e.key = key;
     add_event(e);
+}
+
+void Runner::pointer_moved(std::optional<PixelPosition> position) {
+    // In pixels, like the size: the toolkit turns both into points at the zoom in force.
+    input_.pointer.reset();
+    if (position)
+        input_.pointer =
+            toolkit::Vec2{static_cast<float>(position->x), static_cast<float>(position->y)};
 }
 
 void Runner::files_dropped(std::vector<std::string> paths) {

@@ -40,8 +40,8 @@ class Runner final : public EventHandler {
     void resized(PixelSize size) override;
     void close_requested() override;
     void destroyed() override;
-    void focus_changed(bool focused) override;
     void key(const toolkit::KeyEvent& key) override;
+    void pointer_moved(std::optional<PixelPosition> position) override;
     void files_dropped(std::vector<std::string> paths) override;
     void window_info_changed() override;
     void access_tree_requested() override;

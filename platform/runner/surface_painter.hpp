@@ -18,12 +18,11 @@ namespace runner {
 class SurfacePainter {
   public:
     virtual ~SurfacePainter() = default;
-    // One frame: the surface cleared to `clear`, then `meshes` painted over it.
-    virtual void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes,
-                       PixelSize size) = 0;
-    // The next paint, clear included, touches only these pixels (physical, top-left origin); the
-    // buffer already holds the right picture everywhere else.
-    virtual void redraw_only(const toolkit::PixelRect& region) { (void)region; }
+    // One frame: the surface cleared to `clear`, then `meshes` painted over it, touching only the
+    // pixels in `region` (physical, top-left origin; PixelRect::everything() for the whole
+    // surface): the buffer already holds the right picture everywhere else.
+    virtual void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size,
+                       const toolkit::PixelRect& region) = 0;
     virtual void destroy() = 0;  // deletes the painter's GL objects
 };
 

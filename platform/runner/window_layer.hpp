@@ -33,7 +33,8 @@ struct WindowInfo {
     PixelSize client_size;      // physical pixels; 0 x 0 while minimised
     double scale_factor = 1.0;  // the window's DPI / 96
     bool minimized = false;
-    bool maximized = false;
+    // Read at the start of every frame, the one word on focus: a change asks for no frame, as
+    // nothing drawn depends on it.
     bool focused = false;
     std::optional<toolkit::Theme> system_theme;
 };
@@ -129,8 +130,6 @@ class Window {
         (void)changed;
         return present();
     }
-    // The client area now has this size (both sides above 0).
-    virtual void resize_surface(PixelSize size) = 0;
     // Asks the window system for a paint message (RedrawWindow with RDW_INTERNALPAINT on Windows).
     virtual void request_paint() = 0;
     // The refresh rate in frames per second of the display the window is on, as the system says,
@@ -159,13 +158,17 @@ class EventHandler {
     virtual void resumed() = 0;
     // The window system asks for a paint (WM_PAINT): draw one frame.
     virtual void redraw_requested() = 0;
-    // The client area changed size; 0 in either side means minimised.
+    // The client area changed size; 0 in either side means minimised. The window's surface
+    // already has the new size: the next frame is drawn at what info() reports.
     virtual void resized(PixelSize size) = 0;
     virtual void close_requested() = 0;
     // The window was destroyed by any means.
     virtual void destroyed() = 0;
-    virtual void focus_changed(bool focused) = 0;
     virtual void key(const toolkit::KeyEvent& key) = 0;
+    // The pointer is over the client area at `position` (physical pixels from its top-left corner,
+    // from limits::pointer_position), or has left it (unset). Asks for no frame: hover changes
+    // nothing on screen, and the next frame reads where the pointer is.
+    virtual void pointer_moved(std::optional<PixelPosition> position) = 0;
     virtual void files_dropped(std::vector<std::string> paths) = 0;
     // The window's system theme or scale factor changed. Both reach the toolkit through
     // Window::info() at the start of every frame, so this only asks for the next frame.

@@ -38,8 +38,6 @@ struct Context::State {
     Theme theme = fallback_theme;
     const Style* style = &style_of(fallback_theme);
     std::optional<Vec2> pointer;
-    double repaint_delay = no_repaint;
-    std::optional<float> zoom_request;
     std::vector<Event> events;
     std::vector<HoverItem> hover_items;
     ShapeList shapes;
@@ -57,7 +55,6 @@ void Context::begin_frame(const RawInput& input) {
     State& s = *s_;
     ++s.frames_begun;
     s.time = input.time;
-    s.pointer = input.pointer;
     s.events.assign(input.events.begin(), input.events.end());
 
     // The zoom is applied first, so the content rectangle is measured once, at the zoom in force.
@@ -68,8 +65,10 @@ void Context::begin_frame(const RawInput& input) {
         s.pending_zoom.reset();
     }
     s.pixels_per_point = s.zoom * input.scale_factor.value_or(1.0f);
+    const float points_per_px = 1.0f / s.pixels_per_point;
+    s.pointer.reset();
+    if (input.pointer) s.pointer = *input.pointer * points_per_px;
     if (input.screen_size) {
-        const float points_per_px = 1.0f / s.pixels_per_point;
         s.screen_rect = {{0.0f, 0.0f},
                          {static_cast<float>(input.screen_size->width) * points_per_px,
                           static_cast<float>(input.screen_size->height) * points_per_px}};
@@ -83,8 +82,6 @@ void Context::begin_frame(const RawInput& input) {
     s.theme = theme_in_force(s.theme_preference, input.system_theme);
     s.style = &style_of(s.theme);
 
-    s.repaint_delay = no_repaint;
-    s.zoom_request.reset();
     s.hover_items.clear();
     s.shapes.begin_frame();
 
@@ -99,8 +96,6 @@ FullOutput Context::end_frame() {
     out.shapes = &s.shapes.flatten();
     out.pixels_per_point = s.pixels_per_point;
     out.damage = s.damage.update(*out.shapes, s.pixels_per_point, s.screen_rect, s.theme);
-    out.repaint_delay = s.repaint_delay;
-    out.zoom_request = s.zoom_request;
     if (s.accessibility) out.platform_output.access_tree = &s.tree;
     return out;
 }
@@ -122,6 +117,9 @@ float Context::zoom_factor() const {
 Rect Context::screen_rect() const {
     return s_->screen_rect;
 }
+std::optional<Vec2> Context::pointer() const {
+    return s_->pointer;
+}
 const Style& Context::style() const {
     return *s_->style;
 }
@@ -134,7 +132,6 @@ std::uint64_t Context::frame_nr() const {
 
 void Context::request_repaint_after(double seconds) {
     State& s = *s_;
-    s.repaint_delay = std::min(s.repaint_delay, seconds);
     if (s.repaint_callback) s.repaint_callback(s.repaint_user, {seconds, frame_nr()});
 }
 
@@ -142,7 +139,6 @@ void Context::request_zoom_factor(float zoom) {
     State& s = *s_;
     if (zoom == s.zoom) return;  // NaN compares unequal, so it always goes through
     s.pending_zoom = zoom;
-    s.zoom_request = zoom;
     request_repaint();
 }
 

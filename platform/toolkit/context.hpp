@@ -49,11 +49,12 @@ class Context {
     }
 
     // --- Reading the frame in progress ---
-    double time() const;             // seconds, from the input
-    float pixels_per_point() const;  // zoom factor x scale factor, fixed for the frame
-    float zoom_factor() const;       // in force for this frame, never the pending one
-    Rect screen_rect() const;        // content rectangle in points
-    const Style& style() const;      // of the theme in force
+    double time() const;                  // seconds, from the input
+    float pixels_per_point() const;       // zoom factor x scale factor, fixed for the frame
+    float zoom_factor() const;            // in force for this frame, never the pending one
+    Rect screen_rect() const;             // content rectangle in points
+    std::optional<Vec2> pointer() const;  // in points; unset while outside the window
+    const Style& style() const;           // of the theme in force
     Theme theme() const;
     std::uint64_t frame_nr() const;              // frames begun so far, minus one during a frame
     bool will_discard() const { return false; }  // this toolkit never throws a frame's output away

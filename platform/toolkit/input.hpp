@@ -46,11 +46,10 @@ struct AccessActionRequest {
 };
 
 struct Event {
-    enum class Kind : std::uint8_t { key, access_action, focus_changed };
+    enum class Kind : std::uint8_t { key, access_action };
     Kind kind = Kind::key;
     KeyEvent key;
     AccessActionRequest access_action;
-    bool focused = false;
 };
 
 // The window's client area in physical pixels.
@@ -66,8 +65,10 @@ struct RawInput {
     // Physical pixels per point before zoom: the window's DPI / 96. Absent: 1.0.
     std::optional<float> scale_factor;
     std::optional<Theme> system_theme;
-    double time = 0.0;            // seconds since the runner's frame clock started
-    std::optional<Vec2> pointer;  // points; absent while the pointer is outside the window
+    double time = 0.0;  // seconds since the runner's frame clock started
+    // Physical pixels from the content's top-left corner, like screen_size, and turned into points
+    // with it; absent while the pointer is outside the window.
+    std::optional<Vec2> pointer;
     bool focused = false;
     bool close_requested = false;
     std::vector<Event> events;  // the runner clears it after each frame, keeping its capacity

@@ -1,16 +1,12 @@
 #pragma once
 // What one frame hands back to the platform.
 #include <cstdint>
-#include <limits>
-#include <optional>
 
 #include "toolkit/access.hpp"
 #include "toolkit/damage.hpp"
 #include "toolkit/shape.hpp"
 
 namespace toolkit {
-
-inline constexpr double no_repaint = std::numeric_limits<double>::infinity();
 
 struct PlatformOutput {
     // The frame's accessibility tree, while building is on; owned by the context and valid until
@@ -25,12 +21,6 @@ struct FullOutput {
     float pixels_per_point = 1.0f;
     // What the shapes change against the previous frame's, in physical pixels.
     FrameDamage damage;
-    // Smallest repaint delay asked for during the frame, seconds; no_repaint when none.
-    double repaint_delay = no_repaint;
-    // A zoom factor requested during the frame, to take effect at the start of the next.
-    std::optional<float> zoom_request;
-    // A command that cancels the window's close request (nothing here ever gives one).
-    bool cancel_close = false;
 };
 
 // A repaint asked of the runner: `delay` seconds from now, made while building frame `frame_nr`

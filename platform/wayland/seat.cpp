@@ -47,17 +47,25 @@ void on_repeat_info(void* data, wl_keyboard*, std::int32_t rate, std::int32_t de
 const wl_keyboard_listener keyboard_listener = {&on_keymap, &on_keyboard_enter, &on_keyboard_leave,
                                                 &on_key,    &on_modifiers,      &on_repeat_info};
 
-void on_pointer_enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface*, wl_fixed_t,
-                      wl_fixed_t) {
-    seat_of(data).pointer_entered(serial);
+void on_pointer_enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+                      wl_fixed_t x, wl_fixed_t y) {
+    Seat& seat = seat_of(data);
+    seat.pointer_entered(serial, surface);
+    seat.pointer_moved(wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
-// Only entering matters: it is when the cursor is set. The listener grows with libwayland's
-// versions, so its other members stay null (events of versions above the one bound never come).
+void on_pointer_motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    seat_of(data).pointer_moved(wl_fixed_to_double(x), wl_fixed_to_double(y));
+}
+// Entering sets the cursor; entering, moving and leaving tell the runner where the pointer is.
+// The listener grows with libwayland's versions, so its other members stay null (events of
+// versions above the one bound never come).
 wl_pointer_listener make_pointer_listener() {
     wl_pointer_listener listener{};
     listener.enter = &on_pointer_enter;
-    listener.leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {};
-    listener.motion = [](void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {};
+    listener.leave = [](void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+        seat_of(data).pointer_left();
+    };
+    listener.motion = &on_pointer_motion;
     listener.button = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
                          std::uint32_t) {};
     listener.axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {};
@@ -107,6 +115,7 @@ void Seat::drop_pointer() {
     else
         wl_pointer_destroy(pointer_);
     pointer_ = nullptr;
+    pointer_left();
 }
 
 void Seat::capabilities(std::uint32_t capabilities) {
@@ -142,7 +151,20 @@ void Seat::repeat_keys(runner::Clock::time_point now) {
         layer_.handler()->key(*event);
 }
 
-void Seat::pointer_entered(std::uint32_t serial) {
+void Seat::pointer_moved(double x, double y) {
+    const WaylandWindow* window = layer_.window();
+    if (!over_window_ || !window || !layer_.handler()) return;
+    layer_.handler()->pointer_moved(window->pixels_at(x, y));
+}
+
+void Seat::pointer_left() {
+    if (!over_window_) return;
+    over_window_ = false;
+    if (layer_.handler()) layer_.handler()->pointer_moved(std::nullopt);
+}
+
+void Seat::pointer_entered(std::uint32_t serial, wl_surface* surface) {
+    over_window_ = layer_.window() && surface == layer_.window()->surface();
     if (!pointer_ || !layer_.shm() || !layer_.compositor()) return;
     const int scale = layer_.window() ? layer_.window()->cursor_scale() : 1;
     if (!cursor_theme_ || cursor_scale_ != scale) {

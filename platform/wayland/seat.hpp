@@ -37,7 +37,10 @@ class Seat {
     void capabilities(std::uint32_t capabilities);
     void key(std::uint32_t key, std::uint32_t state);
     void focus(bool entered);
-    void pointer_entered(std::uint32_t serial);
+    void pointer_entered(std::uint32_t serial, wl_surface* surface);
+    // Surface-local logical coordinates, while over the window's surface.
+    void pointer_moved(double x, double y);
+    void pointer_left();
     Keyboard& keyboard() { return keyboard_; }
 
   private:
@@ -49,6 +52,7 @@ class Seat {
     std::uint32_t name_;
     wl_keyboard* wl_keyboard_ = nullptr;
     wl_pointer* pointer_ = nullptr;
+    bool over_window_ = false;  // the pointer is over our surface, not a decoration's or another's
     Keyboard keyboard_;
     // The default arrow, from the cursor theme, at the scale it was loaded for.
     wl_cursor_theme* cursor_theme_ = nullptr;

@@ -1,5 +1,6 @@
 #include "wayland/surface_sizing.hpp"
 
+#include "runner/limits.hpp"
 #include "runner/scale_rounding.hpp"
 #include "wayland/configure_size.hpp"
 
@@ -68,6 +69,11 @@ void SurfaceSizing::configured(std::int32_t width, std::int32_t height,
     if (width > 0 || height > 0) from_start_ = false;
     logical_ = size_after_configure(width, height, logical_, scale_);
     if (limits) logical_ = within_limits(logical_, *limits);
+}
+
+std::optional<runner::PixelPosition> SurfaceSizing::pixels_at(double x, double y) const {
+    const double factor = scale_.factor();
+    return runner::limits::pointer_position(x * factor, y * factor);
 }
 
 }  // namespace wayland

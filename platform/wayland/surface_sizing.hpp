@@ -10,6 +10,7 @@
 // nearest whole logical size. Once a frame is presented, or once the compositor named a size, a
 // change of scale keeps the logical size and changes the pixels.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,9 @@ class SurfaceSizing {
     runner::PixelSize logical() const { return logical_; }
     // The buffer: the logical size at the scale, by the shared rounding rule.
     runner::PixelSize physical() const { return physical_size(logical_, scale_); }
+    // A surface-local (logical) position, as the pointer's, in the buffer's physical pixels,
+    // bounded by runner::limits.
+    std::optional<runner::PixelPosition> pixels_at(double x, double y) const;
 
   private:
     bool rescale();

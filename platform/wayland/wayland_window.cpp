@@ -176,7 +176,6 @@ runner::WindowInfo WaylandWindow::info() const {
     runner::WindowInfo info;
     info.client_size = physical_;
     info.scale_factor = sizing_.scale().factor();
-    info.maximized = maximized_;
     info.focused = focused_;
     info.system_theme = layer_.system_theme();
     return info;
@@ -249,8 +248,10 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
 
 // Before the frame is drawn: the buffer it draws into is fetched at the size the EGL window has
 // then. The scale goes with that buffer at the present.
-void WaylandWindow::resize_surface(runner::PixelSize size) {
-    if (gl_) gl_->resize(size);
+void WaylandWindow::resized(runner::PixelSize physical, runner::EventHandler& handler) {
+    physical_ = physical;
+    if (gl_) gl_->resize(physical_);
+    handler.resized(physical_);
 }
 
 void WaylandWindow::request_paint() {
@@ -314,10 +315,7 @@ void WaylandWindow::scale_changed() {
         return;
     }
     handler->window_info_changed();
-    if (physical != physical_) {
-        physical_ = physical;
-        handler->resized(physical_);
-    }
+    if (physical != physical_) resized(physical, *handler);
 }
 
 void WaylandWindow::preferred_buffer_scale(std::int32_t scale) {
@@ -385,13 +383,11 @@ void WaylandWindow::apply_configure(std::uint32_t) {
     if (!gl_ || !handler) return;  // still being set up: the size is taken before the surface
     if (pending_activated_ != focused_) {
         focused_ = pending_activated_;
-        handler->focus_changed(focused_);
         if (bridge_) bridge_->window_changed();
     }
     const runner::PixelSize physical = sizing_.physical();
     if (physical != physical_) {
-        physical_ = physical;
-        handler->resized(physical_);  // draws the new size at once, acknowledging it
+        resized(physical, *handler);  // draws the new size at once, acknowledging it
     } else {
         // A configure must be answered with a commit even when nothing changed.
         layer_.request_urgent_paint();

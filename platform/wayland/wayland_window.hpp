@@ -50,7 +50,6 @@ class WaylandWindow final : public runner::Window,
     common::Result<void, runner::Error> present() override;
     int buffer_age() override;
     common::Result<void, runner::Error> present_changed(const toolkit::PixelRect& changed) override;
-    void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     double refresh_rate() const override;
     bool thread_has_active_window() const override { return shown_; }
@@ -72,6 +71,10 @@ class WaylandWindow final : public runner::Window,
     wl_surface* surface() const { return surface_; }
     // The integer scale the pointer's cursor is drawn at over the window.
     int cursor_scale() const { return sizing_.scale().buffer_scale; }
+    // A surface-local position (the pointer's) in the window's physical pixels.
+    std::optional<runner::PixelPosition> pixels_at(double x, double y) const {
+        return sizing_.pixels_at(x, y);
+    }
     // Whether the compositor has yet to ask for the next frame (its frame callback is pending).
     bool waiting_for_frame() const { return frame_ != nullptr; }
     // The scale or the outputs under the surface changed: takes the new scale; the layer then
@@ -107,6 +110,8 @@ class WaylandWindow final : public runner::Window,
     void send_limits();
     // xdg_surface.configure: the toplevel's size and states that came before it now apply.
     void apply_configure(std::uint32_t serial);
+    // The window has a new size in pixels: the EGL window takes it, then the runner draws it.
+    void resized(runner::PixelSize physical, runner::EventHandler& handler);
 
     WaylandLayer& layer_;
     Proxy<wl_surface> surface_;
@@ -125,7 +130,7 @@ class WaylandWindow final : public runner::Window,
 
     std::vector<wl_output*> entered_;
     SurfaceSizing sizing_{{800, 600}, 1, false};
-    runner::PixelSize physical_{800, 600};  // as the runner has it
+    runner::PixelSize physical_{800, 600};  // the surface's, as the runner reads it
     // The toplevel's latest configure, applied at the xdg_surface.configure that follows it.
     std::int32_t pending_width_ = 0, pending_height_ = 0;
     bool pending_maximized_ = false, pending_fullscreen_ = false, pending_activated_ = false;

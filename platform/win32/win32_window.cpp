@@ -2,6 +2,7 @@
 
 #include <shobjidl.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -233,7 +234,22 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             focused_ = msg == WM_SETFOCUS;
-            handler_.focus_changed(focused_);
+            return 0;
+        case WM_MOUSEMOVE:
+            // Windows says when the pointer leaves only to a window that asked since it entered.
+            if (!tracking_leave_) {
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
+                tracking_leave_ = TrackMouseEvent(&track) != FALSE;
+            }
+            // Signed 16-bit client coordinates: left of or above the client area while a button
+            // holds the pointer.
+            handler_.pointer_moved(
+                runner::limits::pointer_position(static_cast<std::int16_t>(LOWORD(lparam)),
+                                                 static_cast<std::int16_t>(HIWORD(lparam))));
+            return 0;
+        case WM_MOUSELEAVE:
+            tracking_leave_ = false;
+            handler_.pointer_moved(std::nullopt);
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:
@@ -354,7 +370,6 @@ runner::WindowInfo Win32Window::info() const {
     i.client_size = client_size_;
     i.scale_factor = static_cast<double>(dpi_) / 96.0;
     i.minimized = minimized_;
-    i.maximized = maximized_;
     i.focused = focused_;
     i.system_theme = theme_.system_theme();
     return i;
@@ -396,7 +411,6 @@ int Win32Window::buffer_age() {
 }
 
 // WGL and EGL window surfaces follow the window's size by themselves.
-void Win32Window::resize_surface(runner::PixelSize) {}
 
 void Win32Window::request_paint() {
     RedrawWindow(hwnd_.get(), nullptr, nullptr, RDW_INTERNALPAINT);

@@ -29,7 +29,6 @@ class Win32Window final : public runner::Window {
     common::Result<void, std::string> make_current() override;
     common::Result<void, runner::Error> present() override;
     int buffer_age() override;
-    void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     double refresh_rate() const override;
     bool thread_has_active_window() const override;
@@ -40,6 +39,8 @@ class Win32Window final : public runner::Window {
 
     HWND hwnd() const { return hwnd_.get(); }
     UINT dpi() const { return dpi_; }
+    // As last asked of the system: a DPI change then keeps the pixels.
+    bool maximized() const { return maximized_; }
 
   private:
     explicit Win32Window(runner::EventHandler& handler) : handler_(handler) {}
@@ -59,6 +60,7 @@ class Win32Window final : public runner::Window {
     bool maximized_ = false;
     bool fullscreen_ = false;  // from the attributes: a popup covering its monitor
     bool focused_ = false;
+    bool tracking_leave_ = false;  // TrackMouseEvent asked for the next WM_MOUSELEAVE
     // From the attributes: client size limits, stacking, and how the window is first shown.
     std::optional<runner::PixelSize> min_client_;
     std::optional<runner::PixelSize> max_client_;

@@ -75,7 +75,21 @@ void X11Layer::dispatch(XEvent& event) {
             if (event.xfocus.detail == NotifyPointer || event.xfocus.mode == NotifyGrab ||
                 event.xfocus.mode == NotifyUngrab)
                 break;
-            if (window_->focus(event.type == FocusIn)) handler.focus_changed(event.type == FocusIn);
+            window_->focus(event.type == FocusIn);
+            break;
+        // Only the server's own word on the pointer: another client could send any position.
+        case MotionNotify:
+            if (!event.xany.send_event)
+                handler.pointer_moved(
+                    runner::limits::pointer_position(event.xmotion.x, event.xmotion.y));
+            break;
+        case EnterNotify:
+            if (!event.xany.send_event)
+                handler.pointer_moved(
+                    runner::limits::pointer_position(event.xcrossing.x, event.xcrossing.y));
+            break;
+        case LeaveNotify:
+            if (!event.xany.send_event) handler.pointer_moved(std::nullopt);
             break;
         case KeyPress:
         case KeyRelease:

@@ -49,7 +49,8 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     wa.background_pixmap = None;
     wa.border_pixel = 0;
     wa.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | KeyReleaseMask |
-                    FocusChangeMask | PropertyChangeMask;
+                    FocusChangeMask | PropertyChangeMask | PointerMotionMask | EnterWindowMask |
+                    LeaveWindowMask;
     const runner::PixelPosition at = placement.position.value_or(runner::PixelPosition{});
     a.window = XWindowResource(
         display, XCreateWindow(display, root, at.x, at.y, placement.size.width,
@@ -185,7 +186,6 @@ runner::WindowInfo X11Window::info() const {
     info.client_size = minimized_ ? runner::PixelSize{0, 0} : size_;
     info.scale_factor = scale_factor_;
     info.minimized = minimized_;
-    info.maximized = maximized_;
     info.focused = focused_;
     info.system_theme = layer_.system_theme();
     return info;
@@ -230,11 +230,6 @@ common::Result<void, runner::Error> X11Window::present_changed(const toolkit::Pi
     if (auto swapped = gl_->swap_buffers(region, size_); !swapped)
         return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
     return {};
-}
-
-// EGL and GLX window surfaces follow the window's size by themselves.
-void X11Window::resize_surface(runner::PixelSize size) {
-    size_ = size;
 }
 
 void X11Window::request_paint() {

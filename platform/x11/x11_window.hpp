@@ -38,7 +38,6 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     common::Result<void, runner::Error> present() override;
     int buffer_age() override;
     common::Result<void, runner::Error> present_changed(const toolkit::PixelRect& changed) override;
-    void resize_surface(runner::PixelSize size) override;
     void request_paint() override;
     double refresh_rate() const override;
     bool thread_has_active_window() const override;

@@ -1,8 +1,8 @@
 // The size arithmetic that values from other processes feed: scale factors (Xft.dpi,
 // WM_DPICHANGED), client sizes (ConfigureNotify, WM_SIZE), the size after a scale change, the X11
 // window's sizes across toggles with late answers, the Wayland surface's scale and configure sizes
-// (output scales, a fractional scale in 120ths, xdg_toplevel.configure), and the frame arithmetic
-// of WM_DPICHANGED.
+// (output scales, a fractional scale in 120ths, xdg_toplevel.configure), pointer positions at that
+// scale, and the frame arithmetic of WM_DPICHANGED.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const runner::PixelSize logical = wayland::size_after_configure(
         in.take<std::int32_t>(), in.take<std::int32_t>(), client, surface);
     if (!within_limits(wayland::physical_size(logical, surface))) std::abort();
+
+    // A pointer anywhere on that surface (or forged anywhere else): a pixel within the limits.
+    const double pointer_x = in.take<double>() * surface.factor();
+    const double pointer_y = in.take<double>() * surface.factor();
+    if (const auto p = runner::limits::pointer_position(pointer_x, pointer_y);
+        p && (std::abs(p->x) > static_cast<std::int32_t>(runner::limits::max_window_side) ||
+              std::abs(p->y) > static_cast<std::int32_t>(runner::limits::max_window_side)))
+        std::abort();
 
     // A window toggled between scales, with answers arriving in any order and at any time.
     x11::ScaleResizer resizer(client, a);

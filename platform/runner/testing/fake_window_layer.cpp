@@ -32,12 +32,6 @@ common::Result<void, Error> FakeWindow::present() {
     return {};
 }
 
-void FakeWindow::resize_surface(PixelSize size) {
-    journal_.add("resize surface");
-    state_.surface_sizes.push_back(size);
-    state_.info.client_size = size;
-}
-
 bool FakeWindow::set_icon(IconKind kind, const IconImage& image) {
     journal_.add(kind == IconKind::big ? "icon big" : "icon small");
     if (state_.refuse_icon) return false;
@@ -51,7 +45,8 @@ void FakeWindow::update_access_tree(const toolkit::AccessTree* tree) {
     if (journal_.record) state_.trees.push_back(tree ? tree->nodes.size() : 0);
 }
 
-void FakePainter::paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) {
+void FakePainter::paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size,
+                        const toolkit::PixelRect&) {
     journal_.add("paint");
     if (probe_) probe_(clear, meshes, size);
 }

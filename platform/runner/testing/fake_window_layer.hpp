@@ -32,14 +32,13 @@ struct Journal {
 };
 
 struct FakeWindowState {
-    WindowInfo info{{800, 600}, 1.0, false, false, false, std::nullopt};
+    WindowInfo info{{800, 600}, 1.0, false, false, std::nullopt};
     bool active = false;  // becomes true when shown
     bool refuse_icon = false;
     std::optional<std::string> make_current_failure;
     std::optional<Error> present_failure;
     int shown = 0;
     int paint_requests = 0;
-    std::vector<PixelSize> surface_sizes;
     std::vector<std::pair<IconKind, int>> icons;            // kind, side
     std::vector<std::array<std::uint8_t, 4>> icon_corners;  // each icon's top-left pixel, RGBA
     std::vector<std::size_t> trees;  // per frame: nodes in the accessibility tree, 0 for none
@@ -58,7 +57,6 @@ class FakeWindow final : public Window {
     void show_and_activate() override;
     common::Result<void, std::string> make_current() override;
     common::Result<void, Error> present() override;
-    void resize_surface(PixelSize size) override;
     void request_paint() override { ++state_.paint_requests; }
     double refresh_rate() const override { return state_.refresh_rate; }
     bool thread_has_active_window() const override { return state_.active; }
@@ -80,7 +78,8 @@ class FakePainter final : public SurfacePainter {
   public:
     FakePainter(Journal& journal, const PaintProbe& probe) : journal_(journal), probe_(probe) {}
     ~FakePainter() override { journal_.add("painter dropped"); }
-    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size) override;
+    void paint(const toolkit::Rgba& clear, const toolkit::Meshes& meshes, PixelSize size,
+               const toolkit::PixelRect& region) override;
     void destroy() override { journal_.add("painter destroy"); }
 
   private:

@@ -11,8 +11,8 @@ struct QuietEventHandler : EventHandler {
     void resized(PixelSize) override {}
     void close_requested() override {}
     void destroyed() override {}
-    void focus_changed(bool) override {}
     void key(const toolkit::KeyEvent&) override {}
+    void pointer_moved(std::optional<PixelPosition>) override {}
     void files_dropped(std::vector<std::string>) override {}
     void window_info_changed() override {}
     void access_tree_requested() override {}

@@ -38,7 +38,7 @@ TEST(FrameAllocation, NoneInTheRunnerOnceBuffersHaveGrown) {
     key.key = toolkit::Key::other;
     const auto frame_with_input = [&] {
         r.key(key);
-        r.focus_changed(true);
+        r.pointer_moved(PixelPosition{12, 34});
         layer.turn(r);
         layer.advance(0.016);
     };

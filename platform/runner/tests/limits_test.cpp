@@ -43,6 +43,24 @@ TEST(Limits, ClientSizeStaysWithinWhatEveryWindowSystemHolds) {
     EXPECT_EQ(limits::client_size(65535, std::int64_t{1} << 40), (PixelSize{32767, 32767}));
 }
 
+TEST(Limits, PointerPositionIsThePixelHeldWithinTheLargestWindow) {
+    using runner::PixelPosition;
+    struct Case {
+        double x, y;
+        std::optional<PixelPosition> out;
+    };
+    const Case cases[] = {
+        {12.0, 7.0, PixelPosition{12, 7}},
+        {12.99, 7.5, PixelPosition{12, 7}},  // the pixel that holds the point
+        {-0.5, -3.0, PixelPosition{-1, -3}},
+        {1e12, -1e12, PixelPosition{32767, -32767}},
+        {nan, 4.0, std::nullopt},
+        {4.0, inf, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(limits::pointer_position(c.x, c.y), c.out) << c.x << ", " << c.y;
+}
+
 TEST(Limits, ScaleChangeKeepsTheSizeInDeviceIndependentUnits) {
     struct Case {
         PixelSize from;

@@ -297,19 +297,24 @@ TEST_F(RunnerTest, MinimisedFrameIsFollowedByATenMillisecondPause) {
     EXPECT_EQ(layer.sleeps[0], std::chrono::milliseconds(10));
 }
 
-TEST_F(RunnerTest, ResizeDrawsAtOnceButAZeroSizeLeavesTheSurfaceAlone) {
+TEST_F(RunnerTest, ResizeDrawsTheNewSizeAtOnceButAZeroSizeDrawsNothing) {
+    std::vector<PixelSize> painted;
+    layer.on_paint = [&](const toolkit::Rgba&, const toolkit::Meshes&, PixelSize size) {
+        painted.push_back(size);
+    };
     auto r = make_runner();
     r->resumed();
     const int frames = probe.updates;
     for (PixelSize zero : {PixelSize{0, 0}, PixelSize{0, 600}, PixelSize{800, 0}})
         r->resized(zero);
-    EXPECT_TRUE(layer.window.surface_sizes.empty());
     EXPECT_EQ(probe.updates, frames);
 
+    // The layer keeps its surface at the window's size; the runner draws what info() says.
+    layer.window.info.client_size = {640, 480};
     r->resized({640, 480});
-    ASSERT_EQ(layer.window.surface_sizes.size(), 1u);
-    EXPECT_EQ(layer.window.surface_sizes[0], (PixelSize{640, 480}));
     EXPECT_EQ(probe.updates, frames + 1);
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.back(), (PixelSize{640, 480}));
 }
 
 TEST_F(RunnerTest, IconIsSetInTheFirstFrameThatFindsAnActiveWindow) {

@@ -1,5 +1,5 @@
-// Events that change what the next frame reads: the window's theme and scale, and an assistive
-// client's first request and actions.
+// Events that change what the next frame reads: the window's theme and scale, the pointer, and an
+// assistive client's first request and actions.
 #include <gtest/gtest.h>
 
 #include "runner/limits.hpp"
@@ -14,6 +14,7 @@ struct Seen {
     std::vector<float> pixels_per_point;
     std::vector<std::size_t> access_actions;
     std::vector<std::size_t> keys;
+    std::vector<std::optional<toolkit::Vec2>> pointers;
 };
 
 class ProbeApp final : public App {
@@ -22,6 +23,7 @@ class ProbeApp final : public App {
     void update(toolkit::Context& ctx, AppFrame&) override {
         seen_.themes.push_back(ctx.theme());
         seen_.pixels_per_point.push_back(ctx.pixels_per_point());
+        seen_.pointers.push_back(ctx.pointer());
         std::size_t actions = 0, keys = 0;
         for (const toolkit::Event& e : ctx.events()) {
             actions += e.kind == toolkit::Event::Kind::access_action ? 1 : 0;
@@ -64,6 +66,32 @@ TEST_F(WindowEventsTest, ThemeAndScaleChangesShowOnTheNextFrame) {
     ASSERT_EQ(seen.themes.size(), 2u);
     EXPECT_EQ(seen.themes[1], toolkit::Theme::dark);
     EXPECT_EQ(seen.pixels_per_point[1], 1.5f);
+}
+
+TEST_F(WindowEventsTest, PointerReachesTheFrameInPointsAtScaleAndZoomButAsksForNoFrame) {
+    layer.window.info.scale_factor = 2.0;
+    toolkit::KeyEvent zoom_in;
+    zoom_in.key = toolkit::Key::plus;
+    zoom_in.modifiers.ctrl = true;
+    runner->key(zoom_in);
+    ASSERT_TRUE(layer.turn(*runner));  // asks for the zoom...
+    ASSERT_TRUE(layer.turn(*runner));  // ...in force here
+    const float pixels_per_point = seen.pixels_per_point.back();
+    ASSERT_GT(pixels_per_point, 2.0f);
+    EXPECT_EQ(seen.pointers.back(), std::nullopt);
+
+    runner->pointer_moved(PixelPosition{300, -12});
+    EXPECT_FALSE(layer.turn(*runner));  // hover changes nothing on screen
+    runner->window_info_changed();
+    ASSERT_TRUE(layer.turn(*runner));
+    ASSERT_TRUE(seen.pointers.back().has_value());
+    EXPECT_FLOAT_EQ(seen.pointers.back()->x, 300.0f / pixels_per_point);
+    EXPECT_FLOAT_EQ(seen.pointers.back()->y, -12.0f / pixels_per_point);
+
+    runner->pointer_moved(std::nullopt);  // left the window
+    runner->window_info_changed();
+    ASSERT_TRUE(layer.turn(*runner));
+    EXPECT_EQ(seen.pointers.back(), std::nullopt);
 }
 
 TEST_F(WindowEventsTest, FirstTreeRequestBuildsATreeAtOnceAndForGood) {

@@ -78,14 +78,15 @@ TEST(Frame, RepaintRequestsNameTheFrameTheyWereMadeIn) {
     Context ctx;
     Requests r;
     ctx.set_repaint_callback(Requests::record, &r);
-    for (int i = 0; i < 3; ++i) {
-        const FullOutput out = ctx.run(window(100, 100), [](Context& c) { c.request_repaint(); });
-        EXPECT_EQ(out.repaint_delay, 0.0);
-    }
+    for (int i = 0; i < 3; ++i)
+        (void)ctx.run(window(100, 100), [](Context& c) { c.request_repaint(); });
     ASSERT_EQ(r.seen.size(), 3u);
-    for (std::uint64_t i = 0; i < 3; ++i)
+    for (std::uint64_t i = 0; i < 3; ++i) {
         EXPECT_EQ(r.seen[i].frame_nr, i);
-    EXPECT_EQ(ctx.run(window(100, 100), nothing).repaint_delay, no_repaint);
+        EXPECT_EQ(r.seen[i].delay, 0.0);
+    }
+    (void)ctx.run(window(100, 100), nothing);
+    EXPECT_EQ(r.seen.size(), 3u);  // a frame that asks for none
 }
 
 void spinner_view(Context& ctx) {
@@ -129,6 +130,8 @@ TEST(AccessTree, NoneUntilAskedThenEveryFrameAndNeverOff) {
 
 TEST(AccessTree, InvisibleSpinnerStillRegisters) {
     Context ctx;
+    Requests r;
+    ctx.set_repaint_callback(Requests::record, &r);
     ctx.enable_accessibility();
     const FullOutput out = ctx.run(window(200, 100), [](Context& c) {
         // The region lies wholly below its clip rectangle.
@@ -137,7 +140,7 @@ TEST(AccessTree, InvisibleSpinnerStillRegisters) {
         Spinner().size(100).show(ui);
     });
     EXPECT_EQ(out.platform_output.access_tree->nodes.size(), 2u);
-    EXPECT_EQ(out.repaint_delay, no_repaint);
+    EXPECT_TRUE(r.seen.empty());  // and asks for no frame
 }
 
 }  // namespace

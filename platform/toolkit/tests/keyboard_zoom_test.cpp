@@ -31,7 +31,7 @@ struct Harness {
         RawInput input;
         input.screen_size = ScreenSize{800, 600};
         for (const KeyEvent& k : keys)
-            input.events.push_back({Event::Kind::key, k, {}, false});
+            input.events.push_back({Event::Kind::key, k, {}});
         (void)ctx.run(input, [](Context&) {});
         (void)ctx.run(RawInput{}, [](Context&) {});  // applies the pending zoom
         return ctx.zoom_factor();
@@ -134,7 +134,7 @@ TEST(KeyboardZoom, OneFramesPressesCombine) {
         h.set_zoom(c.start);
         RawInput input;
         for (const KeyEvent& k : c.keys)
-            input.events.push_back({Event::Kind::key, k, {}, false});
+            input.events.push_back({Event::Kind::key, k, {}});
         (void)h.ctx.run(input, [](Context&) {});
         (void)h.ctx.run(RawInput{}, [](Context&) {});
         EXPECT_EQ(h.ctx.zoom_factor(), c.expected) << c.name;
@@ -143,9 +143,9 @@ TEST(KeyboardZoom, OneFramesPressesCombine) {
 
 TEST(KeyboardZoom, MatchingPressesAreTakenOutOfTheInput) {
     Context ctx;
-    std::vector<Event> events = {{Event::Kind::key, ctrl(Key::plus), {}, false},
-                                 {Event::Kind::key, ctrl(Key::other), {}, false},
-                                 {Event::Kind::key, ctrl(Key::plus), {}, false}};
+    std::vector<Event> events = {{Event::Kind::key, ctrl(Key::plus), {}},
+                                 {Event::Kind::key, ctrl(Key::other), {}},
+                                 {Event::Kind::key, ctrl(Key::plus), {}}};
     (void)ctx.run(RawInput{}, [&](Context& c) { apply_keyboard_zoom(c, events); });
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].key.key, Key::other);

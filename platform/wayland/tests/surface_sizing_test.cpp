@@ -153,6 +153,36 @@ TEST(SurfaceSizing, AConfiguredSizeIsKeptAcrossScales) {
     EXPECT_EQ(sizing.logical(), (PixelSize{900, 650}));
 }
 
+// The pointer's surface-local position lands on the buffer's pixel under it, at the scale the
+// buffer is drawn at: fractional where a viewport shows it, else the outputs' integer scale.
+TEST(SurfaceSizing, APointerPositionIsInTheBuffersPixels) {
+    using runner::PixelPosition;
+    struct Case {
+        const char* what;
+        bool viewport;
+        std::vector<Said> said;
+        double x, y;
+        PixelPosition pixels;
+    };
+    const Case cases[] = {
+        {"no scale said", true, {}, 10.25, 3.0, {10, 3}},
+        {"fractional 1.5", true, {{Said::fractional, 180}}, 10.25, 3.0, {15, 4}},
+        {"no viewport: the output's 2",
+         false,
+         {{Said::output, 2}, {Said::fractional, 180}},
+         10.25,
+         3.0,
+         {20, 6}},
+        {"just left of the surface", true, {{Said::fractional, 180}}, -0.5, 0.0, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        SurfaceSizing sizing({800, 600}, 1, c.viewport);
+        for (const Said& s : c.said)
+            say(sizing, s);
+        EXPECT_EQ(sizing.pixels_at(c.x, c.y), c.pixels) << c.what;
+    }
+}
+
 // A compositor that changes the scale every frame, before and after the first frame: the window
 // neither grows nor shrinks, and coming back to a scale gives back the size it had there.
 TEST(SurfaceSizing, AScaleThatFlapsEveryFrameLeavesTheSizeWhereItWas) {

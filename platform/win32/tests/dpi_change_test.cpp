@@ -153,12 +153,15 @@ struct InfoRecorder : runner::testing::QuietEventHandler {
     int info_changes = 0;
     std::vector<runner::PixelSize> sizes;
     // What the runner would read at the moment it is told: the new scale and the proposed size.
-    const runner::Window* window = nullptr;
+    const Win32Window* window = nullptr;
     std::vector<runner::WindowInfo> told;
+    std::vector<bool> told_maximized;
     void resized(runner::PixelSize s) override { sizes.push_back(s); }
     void window_info_changed() override {
         ++info_changes;
-        if (window) told.push_back(window->info());
+        if (!window) return;
+        told.push_back(window->info());
+        told_maximized.push_back(window->maximized());
     }
 };
 
@@ -283,7 +286,7 @@ TEST_F(RealWindowDpi, TheSameDpiOrADpiOfZeroChangesNothing) {
 TEST_F(RealWindowDpi, AMaximisedWindowKeepsItsPixels) {
     ShowWindow(hwnd, SW_MAXIMIZE);
     loop->pump();
-    ASSERT_TRUE(window->info().maximized);
+    ASSERT_TRUE(window->maximized());
     const runner::PixelSize before = window->info().client_size;
 
     EXPECT_EQ(send_dpi(144, before), 0);
@@ -292,7 +295,7 @@ TEST_F(RealWindowDpi, AMaximisedWindowKeepsItsPixels) {
     // Still maximised with the same pixels: its size in points changes instead. What the window
     // then gets is the window manager's say, so it is not checked.
     // Workaround(Wine): the frame of 96 DPI stays, so it may differ by the two frames' difference.
-    EXPECT_TRUE(recorder.told[0].maximized);
+    EXPECT_TRUE(recorder.told_maximized[0]);
     EXPECT_EQ(recorder.told[0].client_size, before);
 }
 

@@ -181,8 +181,8 @@ struct CountingLoop final : runner::EventHandler {
     void resized(runner::PixelSize size) override { runner.resized(size); }
     void close_requested() override { runner.close_requested(); }
     void destroyed() override { runner.destroyed(); }
-    void focus_changed(bool focused) override { runner.focus_changed(focused); }
     void key(const toolkit::KeyEvent& k) override { runner.key(k); }
+    void pointer_moved(std::optional<runner::PixelPosition> p) override { runner.pointer_moved(p); }
     void files_dropped(std::vector<std::string> paths) override {
         runner.files_dropped(std::move(paths));
     }

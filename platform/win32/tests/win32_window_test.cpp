@@ -19,16 +19,16 @@ namespace {
 struct Recorder : runner::testing::QuietEventHandler {
     std::vector<runner::PixelSize> sizes;
     std::vector<toolkit::KeyEvent> keys;
-    std::vector<bool> focus;
     std::vector<toolkit::RepaintRequest> repaints;
+    std::vector<std::optional<runner::PixelPosition>> pointers;
     int closes = 0, destroys = 0, paints = 0;
 
     void redraw_requested() override { ++paints; }
     void resized(runner::PixelSize s) override { sizes.push_back(s); }
     void close_requested() override { ++closes; }
     void destroyed() override { ++destroys; }
-    void focus_changed(bool f) override { focus.push_back(f); }
     void key(const toolkit::KeyEvent& k) override { keys.push_back(k); }
+    void pointer_moved(std::optional<runner::PixelPosition> p) override { pointers.push_back(p); }
     void repaint_requested(const toolkit::RepaintRequest& r) override { repaints.push_back(r); }
 };
 
@@ -99,6 +99,17 @@ TEST_F(WindowTest, CloseIsAskedNotDoneAndResizesArePassedOnWithTheRealSize) {
     EXPECT_EQ(window->info().client_size, (runner::PixelSize{640, 480}));
 }
 
+TEST_F(WindowTest, PointerMovesArePassedOnInSignedPixelsAndLeavingAsNone) {
+    HWND hwnd = window->hwnd();
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(120, 45));
+    // Held by a button, the pointer is reported left of the client area too.
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(-5), 45));
+    SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+    const std::vector<std::optional<runner::PixelPosition>> expected = {
+        runner::PixelPosition{120, 45}, runner::PixelPosition{-5, 45}, std::nullopt};
+    EXPECT_EQ(recorder.pointers, expected);
+}
+
 // Under Wine every display lists swap-copy formats, so the surface takes one: after a present the
 // back buffer still holds that frame (read back here), which is what lets the next frame draw only
 // what changed. A resize or a minimise makes its contents unknown.
@@ -164,7 +175,7 @@ TEST_F(WindowTest, AForgedSizeMessageChangesNothing) {
             const runner::WindowInfo info = window->info();
             EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600})) << post << lie.kind;
             EXPECT_FALSE(info.minimized) << post << lie.kind;
-            EXPECT_FALSE(info.maximized) << post << lie.kind;
+            EXPECT_FALSE(window->maximized()) << post << lie.kind;
             for (const runner::PixelSize& s : recorder.sizes)
                 EXPECT_EQ(s, (runner::PixelSize{800, 600})) << post << lie.kind;
         }

@@ -36,7 +36,6 @@ class CountingWindow final : public runner::Window {
         }
         return result;
     }
-    void resize_surface(runner::PixelSize s) override { w_->resize_surface(s); }
     void request_paint() override { w_->request_paint(); }
     bool thread_has_active_window() const override { return w_->thread_has_active_window(); }
     runner::IconSizes icon_sizes() const override { return w_->icon_sizes(); }

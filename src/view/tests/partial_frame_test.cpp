@@ -100,6 +100,8 @@ class ChainWindow final : public ScreenWindow {
     GlContext gl_context() const override { return {&renderer::headless::HeadlessGl::load, &gl_}; }
     void show_and_activate() override {}
     common::Result<void, std::string> make_current() override {
+        // The surface follows the window's size, as a window system's does.
+        if (!surface_.minimized && !(surface_.size == allocated_)) allocate(surface_.size);
         fbo_.bind_framebuffer(framebuffer, ids_[back_]);
         return {};
     }
@@ -139,9 +141,6 @@ class ChainWindow final : public ScreenWindow {
         presented_at_[back_] = ++presents_;
         back_ = (back_ + 1) % count_;
         return {};
-    }
-    void resize_surface(PixelSize size) override {
-        if (!(size == allocated_)) allocate(size);
     }
     void request_paint() override {}
     bool thread_has_active_window() const override { return true; }
@@ -212,6 +211,8 @@ class OffscreenWindow final : public ScreenWindow {
     GlContext gl_context() const override { return {&renderer::headless::HeadlessGl::load, &gl_}; }
     void show_and_activate() override {}
     common::Result<void, std::string> make_current() override {
+        // As the Wayland layer does, the EGL window takes the window's size before drawing.
+        if (!surface_.minimized) size_ = surface_.size;
         if (!target_->bind(size_)) return common::Unexpected{std::string("no framebuffer")};
         slots_.picture_size(size_);
         return {};
@@ -242,7 +243,6 @@ class OffscreenWindow final : public ScreenWindow {
         }
         return {};
     }
-    void resize_surface(PixelSize size) override { size_ = size; }
     void request_paint() override {}
     bool thread_has_active_window() const override { return true; }
     IconSizes icon_sizes() const override { return {}; }

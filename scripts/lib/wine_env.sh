@@ -6,7 +6,7 @@
 #   velomire_env_down    stop everything velomire_env_up started, by PID (call it from an EXIT trap)
 #   velomire_start_xvfb [Xvfb args...]
 #                        start one more Xvfb; sets VELOMIRE_XVFB_PID and VELOMIRE_XVFB_DISPLAY
-# tests/e2e/wine/with-wine.sh wraps all of it around one command. Sourced by the scripts and by
+# tests/e2e/win32/with-wine.sh wraps all of it around one command. Sourced by the scripts and by
 # the Wine end-to-end tests alike.
 #
 # The prefix lives in the build tree (build/wineprefix unless VELOMIRE_WINEPREFIX says otherwise)

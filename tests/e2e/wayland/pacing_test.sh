@@ -3,7 +3,7 @@
 # headless output runs at 60 Hz), and none while the window is on a workspace nobody sees;
 # counted at each swap by the preloaded swap_log probe. Closed while hidden, it still ends.
 . "$(dirname "$0")/lib.sh"
-. "$here/../x11/frames.sh"
+. "$e2e_linux/frames.sh"
 
 start_app_logging_frames
 sleep 4

@@ -3,7 +3,7 @@
 # due would draw thousands a second. Xvfb's mode carries no timing, so 60 Hz stands in. Frames are
 # counted from outside, at each swap, by the preloaded swap_log probe; $SWAP_LOG_LIB names it.
 . "$(dirname "$0")/lib.sh"
-. "$here/frames.sh"
+. "$e2e_linux/frames.sh"
 start_app_logging_frames
 sleep 4
 g=$(gaps 1.5)

@@ -20,7 +20,7 @@ start_app_logging_frames() {
 }
 
 # The frame gaps after the first $1 seconds, as JSON, and one field of it from stdin.
-gaps() { "$here/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
+gaps() { "$e2e_linux/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
 json() { /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 
 frames_so_far() { wc -l <"$frames_log"; }
@@ -39,7 +39,7 @@ now_ns() { /usr/bin/python3 -c 'import time; print(time.monotonic_ns())'; }
 # The longest time without a frame between $1 and $2 (now_ns values), in whole milliseconds: the
 # window's edges count, so a program that presents nothing at all shows the whole window.
 longest_gap_between() {
-    "$here/../../../tools/swap_log/frame_gaps.py" --json --start "$1" --end "$2" "$frames_log" |
+    "$e2e_linux/../../../tools/swap_log/frame_gaps.py" --json --start "$1" --end "$2" "$frames_log" |
         /usr/bin/python3 -c 'import json, sys; print(int(json.load(sys.stdin)["max_gap_ms"]))'
 }
 

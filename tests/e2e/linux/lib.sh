@@ -7,6 +7,7 @@
 set -u
 : "${VELOMIRE:?VELOMIRE must name the program under test}"
 e2e_linux=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$e2e_linux/../pacing.sh"
 work=$(mktemp -d /tmp/velomire-e2e.XXXXXX)
 app_pid=
 app_env=()  # VAR=value settings for the program alone, not for the tools the tests run beside it

@@ -45,7 +45,7 @@ print('%dx%d' % (r(800 / $scale), r(600 / $scale)))")
     check "$scale: KWin's title bar above the $want content ($g)" \
         [ "$(echo "$g" | sed -n 's/.*content=//p')" = "$want" -a "${frame_h:-0}" -gt "${want#*x}" ]
     rate=$(frame_rate 3)
-    check "$scale: frames paced by KWin's 60 Hz ($rate a second)" near "$rate" 0 62
+    check "$scale: frames paced by KWin's 60 Hz ($rate a second)" at_most_one_frame_per_refresh "$rate"
     check "$scale: frames keep coming ($rate a second)" [ "${rate%.*}" -ge 1 ]
     if /usr/bin/python3 "$e2e_linux/a11y_check.py" "$scale" 0 0 800 600; then
         pass "$scale: accessibility"

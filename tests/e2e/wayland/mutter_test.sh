@@ -48,7 +48,7 @@ sys.exit(0 if w == 800 and 600 < h < 700 else 1)"
 
 # Paced by mutter's 60 Hz frame callbacks, and coming.
 rate=$(frame_rate 2)
-check "frames paced to 60 Hz ($rate a second)" near "$rate" 0 62
+check "frames paced to 60 Hz ($rate a second)" at_most_one_frame_per_refresh "$rate"
 check "frames keep coming ($rate a second)" [ "${rate%.*}" -ge 1 ]
 
 if /usr/bin/python3 "$e2e_linux/a11y_check.py" 1 0 0 800 600; then pass "accessibility"; else

@@ -11,7 +11,7 @@ g=$(gaps 1.5)
 echo "swaps: $g"
 fps=$(echo "$g" | json fps)
 longest=$(echo "$g" | json max_gap_ms)
-check "never more than 60 frames a second ($fps)" near "$fps" 0 62
+check "at most one frame per frame callback ($fps a second)" at_most_one_frame_per_refresh "$fps"
 check "frames keep coming ($fps a second, longest gap $longest ms)" \
     /usr/bin/python3 -c "import sys; sys.exit(0 if $fps >= 10 and $longest < 2000 else 1)"
 # Hidden on another workspace: the compositor asks for no frames, and none are drawn.

@@ -13,7 +13,8 @@ median=$(echo "$g" | json median_gap_ms)
 longest=$(echo "$g" | json max_gap_ms)
 # Pacing never lets the rate exceed the display's. A busy machine delays frames (the test machine
 # may be shared, so near 60 is the benchmark's to show), but a stalled spinner shows as seconds.
-check "never more than 60 frames a second ($fps; median gap $median ms)" near "$fps" 0 65
+check "at most one frame per refresh ($fps a second; median gap $median ms)" \
+    at_most_one_frame_per_refresh "$fps"
 check "frames keep coming ($fps a second, longest gap $longest ms)" \
     /usr/bin/python3 -c "import sys; sys.exit(0 if $fps >= 10 and $longest < 2000 else 1)"
 

@@ -6,14 +6,17 @@ if(NOT TARGET gtest)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory(${VELOMIRE_GTEST_SRC} ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
-# velomire_test(NAME SOURCES... LIBS ...): one GoogleTest executable, registered with ctest.
+# velomire_test(NAME SOURCES... LIBS ... [LABELS ...]): one GoogleTest executable, registered
+# with ctest under its own name, <layer>_tests or <layer>_<what>_tests, the layer being the one
+# under test (win32, x11, wayland, freedesktop, runner, toolkit, renderer, view, linux). Every one
+# carries the label "unit", plus LABELS: "render" for those that draw on Mesa's software OpenGL,
+# "wine" for those that need Windows or Wine.
 function(velomire_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} velomire_warnings GTest::gtest_main GTest::gmock)
   # One ctest entry per executable: under Wine every process start costs half a second.
   add_test(NAME ${name} COMMAND ${name})
-  if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
-  endif()
+  set(labels unit ${T_LABELS})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()

@@ -2,7 +2,7 @@
 # velomire.exe carries its own resources: the icon group from the art, the version information
 # (read back under Wine through GetFileVersionInfoW) and the application manifest.
 #   exe_resources_test.sh VELOMIRE_EXE VERSION_INFO_EXE VERSION
-. "$(dirname "$0")/../e2e/wine/lib.sh" "$@"
+. "$(dirname "$0")/../e2e/win32/lib.sh" "$@"
 [ $# -eq 3 ] || fail "usage: $0 VELOMIRE_EXE VERSION_INFO_EXE VERSION"
 exe=$1 reader=$2 version=$3
 

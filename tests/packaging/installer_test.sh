@@ -4,7 +4,7 @@
 # opening its window and closing with status 0, a second run upgrading in place, and the
 # uninstaller removing all it added, even after a user deleted a file by hand, and nothing else.
 #   installer_test.sh BUILD_DIR VERSION
-. "$(dirname "$0")/../e2e/wine/lib.sh" "$@"
+. "$(dirname "$0")/../e2e/win32/lib.sh" "$@"
 . "$(dirname "$0")/../../packaging/package_lib.sh"
 [ $# -eq 2 ] || fail "usage: $0 BUILD_DIR VERSION"
 build=$1 version=$2

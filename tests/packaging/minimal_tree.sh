@@ -1,6 +1,6 @@
 # A minimal Debian 12 tree (`debootstrap --variant=minbase bookworm`) for the packaging tests:
 # built once into a cache outside any build directory and copied afresh for every use, so the
-# cached tree only ever holds what debootstrap put there. Sourced after tests/e2e/checks.sh
+# cached tree only ever holds what debootstrap put there. Sourced after tests/e2e/linux/lib.sh
 # ($work). As root.
 #   minimal_tree           the cached tree's path; built (a few minutes) when there is none
 #   copy_tree BASE NAME    a copy under $work/trees/NAME, with /proc, this session's X socket

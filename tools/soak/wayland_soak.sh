@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Wayland soak, inside tests/e2e/wayland/session.sh (sway, headless; see scripts/soak).
 . "$(dirname "$0")/common.sh"
-portal=$ROOT/tests/e2e/x11/stand_in_portal.py
+portal=$ROOT/tests/e2e/linux/stand_in_portal.py
 app=$ROOT/build/linux-release/src/velomire
 probe=$ROOT/build/linux-release/tools/swap_log/libswap_log.so
 

@@ -1,10 +1,10 @@
 #!/bin/bash
-# The Wine soak, inside tests/e2e/wine/with-wine.sh (see scripts/soak).
+# The Wine soak, inside tests/e2e/win32/with-wine.sh (see scripts/soak).
 . "$(dirname "$0")/common.sh"
 build=$ROOT/build/mingw-release
 exe=${SOAK_EXE:-$build/src/velomire.exe}
-client=$build/tests/e2e/wine/uia_client/uia_client.exe
-broadcast=$build/tests/e2e/wine/uxtheme_standin/broadcast_theme_change.exe
+client=$build/tests/e2e/win32/uia_client/uia_client.exe
+broadcast=$build/tests/e2e/win32/uxtheme_standin/broadcast_theme_change.exe
 probe=$ROOT/build/linux-release/tools/swap_log/libswap_log.so
 clients=${SOAK_CLIENTS:-3}
 

@@ -1,11 +1,10 @@
 #!/bin/bash
 # The X11 soak, inside tests/e2e/x11/session.sh --wm (see scripts/soak).
 . "$(dirname "$0")/common.sh"
-here=$ROOT/tests/e2e/x11
 app=$ROOT/build/linux-release/src/velomire
 probe=$ROOT/build/linux-release/tools/swap_log/libswap_log.so
 
-"$here/stand_in_portal.py" 2 >"$SOAK_OUT/portal.out" 2>&1 &
+"$ROOT/tests/e2e/linux/stand_in_portal.py" 2 >"$SOAK_OUT/portal.out" 2>&1 &
 portal_pid=$!
 trap 'kill "$portal_pid" 2>/dev/null' EXIT
 for _ in $(seq 100); do grep -q READY "$SOAK_OUT/portal.out" && break; sleep 0.05; done

@@ -4,7 +4,7 @@
 # is shown, its activation again, and its closing.
 . "$(dirname "$0")/lib.sh"
 
-"$here/../x11/atspi_events.py" 90 window: object:state-changed:active \
+"$e2e_linux/atspi_events.py" 90 window: object:state-changed:active \
     object:state-changed:focused >"$work/events" 2>"$work/listener.err" &
 listener_pid=$!
 trap 'cleanup_app; kill "$listener_pid" 2>/dev/null; rm -rf "$work"' EXIT

@@ -4,7 +4,7 @@
 # reads, with extents relative to the window at output scales 1 and 2.
 . "$(dirname "$0")/lib.sh"
 
-"$here/../x11/stand_in_portal.py" 2 >"$work/portal.out" 2>&1 &
+"$e2e_linux/stand_in_portal.py" 2 >"$work/portal.out" 2>&1 &
 portal_pid=$!
 for _ in $(seq 100); do grep -q READY "$work/portal.out" && break; sleep 0.05; done
 trap 'cleanup_app; kill "$portal_pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -26,10 +26,10 @@ gdbus call --session --dest org.freedesktop.portal.Desktop \
     >/dev/null
 expect_panel 27,27,27 255,255,255 "switched to dark live"
 
-if /usr/bin/python3 "$here/a11y_check.py" 800 600 1; then pass "accessibility at scale 1"; else
+if /usr/bin/python3 "$e2e_linux/a11y_check.py" 1 0 0 800 600; then pass "accessibility at scale 1"; else
     fail "accessibility at scale 1"; fi
 swaymsg -q output HEADLESS-1 scale 2
-if /usr/bin/python3 "$here/a11y_check.py" 1600 1200 2; then pass "accessibility at scale 2"; else
+if /usr/bin/python3 "$e2e_linux/a11y_check.py" 2 0 0 1600 1200; then pass "accessibility at scale 2"; else
     fail "accessibility at scale 2"; fi
 swaymsg -q output HEADLESS-1 scale 1
 close_app_expecting_success

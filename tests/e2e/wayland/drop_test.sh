@@ -13,7 +13,7 @@ drag() {  # drag "what" TYPE LIST_FILE|--endless accept|refuse|unusable
     check "$1: the program still runs" kill -0 "$app_pid"
 }
 
-. "$here/../drop_lists.sh"
+. "$e2e_linux/drop_lists.sh"
 
 start_app
 drag "a drop of two local files is taken as a copy" text/uri-list "$work/files" accept

@@ -11,7 +11,7 @@
 . "$here/compositor_log.sh"
 . "$here/kwin.sh"
 
-"$here/../x11/stand_in_portal.py" 2 >"$work/portal.out" 2>&1 &
+"$e2e_linux/stand_in_portal.py" 2 >"$work/portal.out" 2>&1 &
 portal_pid=$!
 for _ in $(seq 100); do grep -q READY "$work/portal.out" && break; sleep 0.05; done
 
@@ -45,9 +45,9 @@ print('%dx%d' % (r(800 / $scale), r(600 / $scale)))")
     check "$scale: KWin's title bar above the $want content ($g)" \
         [ "$(echo "$g" | sed -n 's/.*content=//p')" = "$want" -a "${frame_h:-0}" -gt "${want#*x}" ]
     rate=$(frame_rate 3)
-    check "$scale: frames paced by KWin's 60 Hz ($rate a second)" near "$rate" 0 62
+    check "$scale: frames paced by KWin's 60 Hz ($rate a second)" at_most_one_frame_per_refresh "$rate"
     check "$scale: frames keep coming ($rate a second)" [ "${rate%.*}" -ge 1 ]
-    if /usr/bin/python3 "$here/a11y_check.py" 800 600 "$scale"; then
+    if /usr/bin/python3 "$e2e_linux/a11y_check.py" "$scale" 0 0 800 600; then
         pass "$scale: accessibility"
     else
         fail "$scale: accessibility"

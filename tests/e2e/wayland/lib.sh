@@ -1,8 +1,9 @@
-# What the Wayland end-to-end tests share; sourced by each test, which runs inside session.sh
-# (sway, headless). The program under test is $VELOMIRE (set by ctest).
+# What the Wayland end-to-end tests add to ../linux/lib.sh; sourced by each test, which runs
+# inside session.sh (sway, headless) or starts a compositor of its own. The program under test is
+# $VELOMIRE (set by ctest).
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/../checks.sh"
-screen="$here/../x11/screen.py"
+. "$here/../linux/lib.sh"
+screen="$e2e_linux/screen.py"
 
 # The program's view in sway's tree: "name|app_id|shell|x,y WxH" (logical pixels), or with FIELD
 # only that field of the view's node (e.g. fullscreen_mode: 0 none, 1 the output).
@@ -25,21 +26,14 @@ walk(json.load(sys.stdin))' "$app_pid" "${1:-}"
 }
 rect() { view | cut -d'|' -f4; }
 
-# Starts the program; sets app_pid once its window is in the tree with a size.
-start_app() {
-    env "${app_env[@]}" "$VELOMIRE" "$@" 2>"$work/stderr" &
-    app_pid=$!
+# True once the program's window is in the tree with a size.
+wait_for_window() {
     for _ in $(seq 200); do
-        [ -n "$(view)" ] && break
+        [ -n "$(view)" ] && return 0
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.05
     done
-    if [ -z "$(view)" ]; then
-        echo "the window did not appear; stderr:" >&2
-        cat "$work/stderr" >&2
-        exit 1
-    fi
-    sleep 0.3  # a few frames, so that what follows sees a steady window
+    [ -n "$(view)" ]
 }
 
 # Closes the window as the compositor does (xdg_toplevel.close) and checks the outcome.
@@ -53,25 +47,4 @@ close_app_expecting_success() {
 summary() {
     grim -t ppm -s "${1:-1}" -g "$(rect)" "$work/shot.ppm" && "$screen" summary "file:$work/shot.ppm"
 }
-field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
 differ() { ! cmp -s "$1" "$2"; }
-
-# expect_arc_scale PIXELS_PER_POINT "what" [OUTPUT_SCALE]: the arc's outer edge settles (bounded
-# wait) at 49.5 points times PIXELS_PER_POINT from the centre, within a pixel, and nothing beyond
-# it differs from the panel (at output scale 1).
-expect_arc_scale() {
-    local want r s
-    want=$(/usr/bin/python3 -c "print(49.5 * $1 + 0.5)")
-    for _ in $(seq 30); do
-        s=$(summary "${3:-1}")
-        r=$(echo "$s" | field radius)
-        near "$r" "$want" 1 && break
-        sleep 0.1
-    done
-    check "$2 (arc reaches $r px, want about $want)" near "$r" "$want" 1
-    # Nothing of an earlier picture stays. At output scale 2 the 800x600 window reaches past the
-    # headless output, so the screenshot holds pixels that are not the window's.
-    [ "${3:-1}" = 1 ] || return 0
-    check "$2: every pixel beyond the arc is the panel's ($(echo "$s" | field stray) stray)" \
-        [ "$(echo "$s" | field stray)" = 0 ]
-}

@@ -48,14 +48,14 @@ sys.exit(0 if w == 800 and 600 < h < 700 else 1)"
 
 # Paced by mutter's 60 Hz frame callbacks, and coming.
 rate=$(frame_rate 2)
-check "frames paced to 60 Hz ($rate a second)" near "$rate" 0 62
+check "frames paced to 60 Hz ($rate a second)" at_most_one_frame_per_refresh "$rate"
 check "frames keep coming ($rate a second)" [ "${rate%.*}" -ge 1 ]
 
-if /usr/bin/python3 "$here/a11y_check.py" 800 600 1; then pass "accessibility"; else
+if /usr/bin/python3 "$e2e_linux/a11y_check.py" 1 0 0 800 600; then pass "accessibility"; else
     fail "accessibility"; fi
 # Ctrl+= from mutter's keyboard: zoom 1.1, which the screen reader's extents follow.
 /usr/bin/python3 "$here/mutter_keys.py" Control_L+equal
-if /usr/bin/python3 "$here/a11y_check.py" 800 600 1.1; then pass "zoomed in by Ctrl+="; else
+if /usr/bin/python3 "$e2e_linux/a11y_check.py" 1.1 0 0 800 600; then pass "zoomed in by Ctrl+="; else
     fail "zoomed in by Ctrl+="; fi
 
 # Alt+F4: mutter's close binding sends xdg_toplevel.close.

@@ -1,7 +1,15 @@
 #!/bin/bash
-# Accessibility over AT-SPI2 as a screen reader sees it (a11y_check.py, through pyatspi), at 144 and
-# at 96 DPI; then the accessibility bus goes away, and the program runs on and closes normally.
+# Accessibility over AT-SPI2 as a screen reader sees it (a11y_check.py and a11y_changes.py,
+# through pyatspi), at 144 and at 96 DPI; then the accessibility bus goes away, and the program
+# runs on and closes normally.
 . "$(dirname "$0")/lib.sh"
+
+# a11y_checks SCALE: the tree as shown, then as the window is resized and moved.
+a11y_checks() {
+    # shellcheck disable=SC2046  # X Y WIDTH HEIGHT, one argument each
+    /usr/bin/python3 "$e2e_linux/a11y_check.py" "$1" $(client_rect) &&
+        /usr/bin/python3 "$here/a11y_changes.py" "$wid" "$1"
+}
 
 echo 'Xft.dpi: 144' | xrdb -merge
 # The accessibility bus is up before the program, as in a desktop session (on a loaded machine
@@ -28,7 +36,7 @@ check "no tree before a client asks (ChildrenChanged from our frame: $(from_our_
 watch_children_changed "$work/after"
 monitor_pid=$!
 sleep 0.3
-"$here/atspi_events.py" 20 object:children-changed >"$work/listener" 2>&1 &
+"$e2e_linux/atspi_events.py" 20 object:children-changed >"$work/listener" 2>&1 &
 listener_pid=$!
 for _ in $(seq 100); do [ "$(from_our_frame "$work/after")" -ge 1 ] && break; sleep 0.1; done
 kill "$monitor_pid"
@@ -48,12 +56,12 @@ kill "$monitor_pid"
 check "forged listener registrations are ignored ($(grep -c 'member=Activate' "$work/forged") Activate)" \
     [ "$(grep -c 'member=Activate' "$work/forged")" -eq 0 ]
 check "and the program runs on" kill -0 "$app_pid"
-if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
+if a11y_checks 1.5; then pass "144 DPI"; else fail "144 DPI"; fi
 close_app_expecting_success
 
 echo 'Xft.dpi: 96' | xrdb -merge
 start_app
-if /usr/bin/python3 "$here/a11y_check.py" "$wid" 1.0; then pass "96 DPI"; else fail "96 DPI"; fi
+if a11y_checks 1.0; then pass "96 DPI"; else fail "96 DPI"; fi
 
 # The bus goes away under the program: its launcher (found through the session bus) is ended, and
 # the bus daemon it started goes with it.

@@ -12,7 +12,7 @@ drag() {  # drag "what" LIST_FILE accept|refuse|unusable [source options...]
     check "$what: the program still runs" kill -0 "$app_pid"
 }
 
-. "$here/../drop_lists.sh"
+. "$e2e_linux/drop_lists.sh"
 
 start_app
 drag "a drop of two local files is taken as a copy" "$work/files" accept

@@ -10,12 +10,12 @@
 # Without those bounds the pipelined calls stopped the spinner for over a minute, the flips for
 # several seconds, and the close took half a minute.
 . "$(dirname "$0")/lib.sh"
-. "$here/frames.sh"
+. "$e2e_linux/frames.sh"
 gap_bound_ms=4000
 memory_bound_mib=40
 
 portal_pid=
-"$here/stand_in_portal.py" 1 >"$work/portal.out" 2>&1 &
+"$e2e_linux/stand_in_portal.py" 1 >"$work/portal.out" 2>&1 &
 portal_pid=$!
 for _ in $(seq 100); do grep -q READY "$work/portal.out" && break; sleep 0.05; done
 trap 'kill "$portal_pid" 2>/dev/null; cleanup_app; rm -rf "$work"' EXIT

@@ -3,12 +3,12 @@
 # settings portal's: the program keeps its size, keeps drawing, keeps its properties and its
 # theme, and still closes cleanly through the window manager.
 . "$(dirname "$0")/lib.sh"
-. "$here/frames.sh"
+. "$e2e_linux/frames.sh"
 
 forge() { "$X11_FORGE" "$@" || fail "x11_forge $*"; }
 prop() { xprop -id "$wid" "$1" 2>/dev/null; }
 portal_pid=
-"$here/stand_in_portal.py" 1 >"$work/portal.out" 2>&1 &
+"$e2e_linux/stand_in_portal.py" 1 >"$work/portal.out" 2>&1 &
 portal_pid=$!
 for _ in $(seq 100); do grep -q READY "$work/portal.out" && break; sleep 0.05; done
 trap 'kill "$portal_pid" 2>/dev/null; cleanup_app; rm -rf "$work"' EXIT

@@ -6,7 +6,7 @@
 
 portal_pid=
 start_portal() {
-    "$here/stand_in_portal.py" "$@" >"$work/portal.out" 2>&1 &
+    "$e2e_linux/stand_in_portal.py" "$@" >"$work/portal.out" 2>&1 &
     portal_pid=$!
     for _ in $(seq 100); do grep -q READY "$work/portal.out" && return; sleep 0.05; done
     echo "the stand-in portal did not start" >&2

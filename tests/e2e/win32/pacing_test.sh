@@ -4,6 +4,7 @@
 # own trace of its OpenGL driver (one wglSwapBuffers line per presented frame).
 #   pacing_test.sh VELOMIRE_EXE
 . "$(dirname "$0")/lib.sh" "$@"
+. "$E2E_DIR/../pacing.sh"
 [ $# -ge 1 ] || fail "usage: $0 VELOMIRE_EXE"
 
 WINEDEBUG=-all,trace+wgl start_app "$1"
@@ -16,7 +17,7 @@ s1=$(swaps) t1=$EPOCHREALTIME
 rate=$(awk -v n=$((s1 - s0)) -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", n / (b - a)}')
 # Never above the display's 60 a second; a busy machine may delay frames, but a spinner that
 # stopped would show as none at all.
-awk -v r="$rate" 'BEGIN {exit !(r <= 65)}' || fail "$rate frames a second, more than 60"
+at_most_one_frame_per_refresh "$rate" || fail "$rate frames a second, more than one per refresh"
 awk -v r="$rate" 'BEGIN {exit !(r >= 10)}' || fail "only $rate frames a second"
 pass "$rate frames a second while spinning"
 

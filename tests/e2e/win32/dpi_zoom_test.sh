@@ -7,7 +7,7 @@
 [ $# -eq 2 ] || fail "usage: $0 VELOMIRE_EXE PREFIX_DIR"
 exe=$1
 
-. "$E2E_DIR/env.sh"
+. "$WINE_ENV_SH"
 VELOMIRE_WINEPREFIX=$2
 velomire_wine_up || fail "could not set up the Wine prefix $2"
 restore_dpi() {

@@ -19,8 +19,27 @@ start_app_logging_frames() {
     app_env=()
 }
 
+# expect_paced_frames WHAT: starts the program with its frames logged and checks, over 2.5 s after
+# the first 1.5, that it draws at most one frame per WHAT (a refresh, a frame callback; see
+# ../pacing.sh) and keeps drawing: a busy machine delays frames, but a stalled spinner shows as
+# seconds without one.
+expect_paced_frames() {
+    local g fps median longest
+    start_app_logging_frames
+    sleep 4
+    g=$(gaps 1.5)
+    echo "swaps: $g"
+    fps=$(echo "$g" | json fps)
+    median=$(echo "$g" | json median_gap_ms)
+    longest=$(echo "$g" | json max_gap_ms)
+    check "at most one frame per $1 ($fps a second; median gap $median ms)" \
+        at_most_one_frame_per_refresh "$fps"
+    check "frames keep coming ($fps a second, longest gap $longest ms)" \
+        /usr/bin/python3 -c "import sys; sys.exit(0 if $fps >= 10 and $longest < 2000 else 1)"
+}
+
 # The frame gaps after the first $1 seconds, as JSON, and one field of it from stdin.
-gaps() { "$here/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
+gaps() { "$e2e_linux/../../../tools/swap_log/frame_gaps.py" "$frames_log" --json --skip "$1"; }
 json() { /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 
 frames_so_far() { wc -l <"$frames_log"; }
@@ -39,7 +58,7 @@ now_ns() { /usr/bin/python3 -c 'import time; print(time.monotonic_ns())'; }
 # The longest time without a frame between $1 and $2 (now_ns values), in whole milliseconds: the
 # window's edges count, so a program that presents nothing at all shows the whole window.
 longest_gap_between() {
-    "$here/../../../tools/swap_log/frame_gaps.py" --json --start "$1" --end "$2" "$frames_log" |
+    "$e2e_linux/../../../tools/swap_log/frame_gaps.py" --json --start "$1" --end "$2" "$frames_log" |
         /usr/bin/python3 -c 'import json, sys; print(int(json.load(sys.stdin)["max_gap_ms"]))'
 }
 

@@ -6,12 +6,13 @@
 #   velomire_env_down    stop everything velomire_env_up started, by PID (call it from an EXIT trap)
 #   velomire_start_xvfb [Xvfb args...]
 #                        start one more Xvfb; sets VELOMIRE_XVFB_PID and VELOMIRE_XVFB_DISPLAY
-# with-wine.sh beside this file wraps all of it around one command.
+# tests/e2e/win32/with-wine.sh wraps all of it around one command. Sourced by the scripts and by
+# the Wine end-to-end tests alike.
 #
 # The prefix lives in the build tree (build/wineprefix unless VELOMIRE_WINEPREFIX says otherwise)
 # and is reused between runs: making one costs about 15 s and 700 MB.
 
-VELOMIRE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+VELOMIRE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 : "${VELOMIRE_WINEPREFIX:=$VELOMIRE_ROOT/build/wineprefix}"
 
 # Wine's own log lines off. Mono and Gecko installers off.

@@ -1,4 +1,4 @@
-# The URI lists the drop tests of every window system offer; sourced after checks.sh, it writes
+# The URI lists the drop tests of every window system offer; sourced after lib.sh, it writes
 # them into $work: files (two local files, one in a folder with a space), remote (no local file),
 # noise (random bytes), huge (six megabytes of entries, past what a drop may carry, so the list is
 # cut at a whole line) and broken (bad escapes).

@@ -5,6 +5,9 @@
 set -u
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The display and Wine set-up the scripts use too; a test sources it for a display or prefix of
+# its own.
+WINE_ENV_SH=$E2E_DIR/../../../scripts/lib/wine_env.sh
 if [ -z "${VELOMIRE_WINE_ENV:-}" ]; then
     exec "$E2E_DIR/with-wine.sh" bash "$0" "$@"
 fi

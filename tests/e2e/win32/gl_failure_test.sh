@@ -20,7 +20,7 @@ broken-library)
     ;;
 no-glx)
     # A display without GLX: opengl32 loads, but no pixel format can be set.
-    . "$E2E_DIR/env.sh"
+    . "$WINE_ENV_SH"
     velomire_start_xvfb -extension GLX || fail "could not start an Xvfb without GLX"
     _e2e_extra_pids+=("$VELOMIRE_XVFB_PID")
     export DISPLAY=$VELOMIRE_XVFB_DISPLAY

@@ -8,8 +8,6 @@ std::string_view kind_name(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::application_creation:
             return "application creation failed";
-        case ErrorKind::window_system:
-            return "window system error";
         case ErrorKind::event_loop:
             return "event loop error";
         case ErrorKind::no_gl_configuration:

@@ -8,7 +8,6 @@ namespace runner {
 // Where in the runner's life a failure happened; each kind has one fixed name in the error line.
 enum class ErrorKind : unsigned char {
     application_creation,  // the application factory reported an error
-    window_system,         // a further window could not be created
     event_loop,            // the event loop could not be created, or failed while running
     no_gl_configuration,   // window, OpenGL interface or pixel format could not be set up
     no_gl_driver,          // no OpenGL driver could be loaded for the display; the details

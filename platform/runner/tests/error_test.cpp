@@ -15,7 +15,6 @@ TEST(ErrorLine, EachKindRendersItsNameAndDetailsOnOneLine) {
     };
     const Case cases[] = {
         {ErrorKind::application_creation, "Error: application creation failed (d)\n"},
-        {ErrorKind::window_system, "Error: window system error (d)\n"},
         {ErrorKind::event_loop, "Error: event loop error (d)\n"},
         {ErrorKind::no_gl_configuration, "Error: no OpenGL configuration (d)\n"},
         {ErrorKind::no_gl_driver, "Error: no OpenGL driver found (d)\n"},

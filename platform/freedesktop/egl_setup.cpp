@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "renderer/extension_list.hpp"
-#include "runner/window_attributes.hpp"
+#include "runner/error_catalogue.hpp"
 
 namespace freedesktop {
 
@@ -53,8 +53,8 @@ std::string egl_failed(const char* call) {
     return std::string(call) + (code == EGL_SUCCESS ? " failed" : ": " + egl_error_text(code));
 }
 
-common::Unexpected<runner::Error> egl_error(runner::ErrorKind kind, std::string details) {
-    return common::Unexpected{runner::Error{kind, "EGL: " + std::move(details)}};
+common::Unexpected<runner::Error> egl_error(runner::Error error) {
+    return common::Unexpected{runner::errors::through("EGL", std::move(error))};
 }
 
 common::Result<EglDisplay, runner::Error> open_egl_display(EGLenum platform, const char* ext,
@@ -62,7 +62,7 @@ common::Result<EglDisplay, runner::Error> open_egl_display(EGLenum platform, con
     // Mesa fails eglInitialize with EGL_NOT_INITIALIZED when it can load no driver for the display;
     // glvnd gives no display when no vendor library is installed.
     const auto no_driver = [](std::string details) {
-        return egl_error(runner::ErrorKind::no_gl_driver, std::move(details));
+        return egl_error(runner::errors::no_driver(std::move(details)));
     };
     EglDisplay d;
     // Without client extensions (EGL 1.4 and older) this query fails, which says "none".
@@ -80,14 +80,8 @@ common::Result<EglDisplay, runner::Error> open_egl_display(EGLenum platform, con
         return no_driver(egl_failed(d.platform ? "eglGetPlatformDisplayEXT" : "eglGetDisplay"));
     if (!eglInitialize(d.display, nullptr, nullptr)) return no_driver(egl_failed("eglInitialize"));
     if (!eglBindAPI(EGL_OPENGL_API))
-        return egl_error(runner::ErrorKind::no_gl_configuration, egl_failed("eglBindAPI"));
+        return egl_error(runner::errors::no_configuration(egl_failed("eglBindAPI")));
     return d;
-}
-
-runner::Error with_driver_hint(runner::Error error) {
-    if (error.kind == runner::ErrorKind::no_gl_driver)
-        error.details = std::string(gl_driver_hint) + "; " + error.details;
-    return error;
 }
 
 common::Result<std::vector<EGLConfig>, runner::Error> egl_configs(
@@ -113,7 +107,7 @@ common::Result<std::vector<EGLConfig>, runner::Error> egl_configs(
     EGLint count = 0;
     if (!eglChooseConfig(display, attribs, configs.data(), static_cast<EGLint>(configs.size()),
                          &count)) {
-        return egl_error(runner::ErrorKind::no_gl_configuration, egl_failed("eglChooseConfig"));
+        return egl_error(runner::errors::no_configuration(egl_failed("eglChooseConfig")));
     }
     configs.resize(static_cast<std::size_t>(count));
     return configs;
@@ -140,9 +134,7 @@ std::optional<std::size_t> exact_rgb8(std::span<const EglConfigBits> configs) {
 }
 
 common::Unexpected<runner::Error> no_matching_config(const runner::GlRequest& request) {
-    return egl_error(
-        runner::ErrorKind::no_gl_configuration,
-        "eglChooseConfig: no configuration matches (" + runner::describe_request(request) + ")");
+    return egl_error(runner::errors::no_matching_configuration("eglChooseConfig", request));
 }
 
 common::Result<EGLContext, runner::Error> egl_context(EGLDisplay display, EGLConfig config) {
@@ -156,7 +148,7 @@ common::Result<EGLContext, runner::Error> egl_context(EGLDisplay display, EGLCon
     if ((renderable & EGL_OPENGL_ES2_BIT) && eglBindAPI(EGL_OPENGL_ES_API))
         context = eglCreateContext(display, config, EGL_NO_CONTEXT, es2);
     if (context == EGL_NO_CONTEXT)
-        return egl_error(runner::ErrorKind::opengl, first + "; as OpenGL ES 2.0 too");
+        return egl_error(runner::errors::context_failed_as_es_too(first));
     return context;
 }
 
@@ -173,7 +165,7 @@ common::Result<EGLSurface, runner::Error> egl_window_surface(const EglDisplay& d
         surface = eglCreateWindowSurface(display.display, config, native, nullptr);
     }
     if (surface == EGL_NO_SURFACE)
-        return egl_error(runner::ErrorKind::opengl, egl_failed("eglCreateWindowSurface"));
+        return egl_error(runner::errors::surface_failed(egl_failed("eglCreateWindowSurface")));
     return surface;
 }
 

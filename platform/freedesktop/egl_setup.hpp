@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "runner/error.hpp"
+#include "runner/error_catalogue.hpp"
 #include "runner/window_layer.hpp"
 
 namespace freedesktop {
@@ -21,8 +21,8 @@ namespace freedesktop {
 // vendor library serves the display).
 std::string egl_failed(const char* call);
 
-// An error of `kind` whose details say EGL did it.
-common::Unexpected<runner::Error> egl_error(runner::ErrorKind kind, std::string details);
+// `error` with details that say EGL did it.
+common::Unexpected<runner::Error> egl_error(runner::Error error);
 
 struct EglDisplay {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -35,13 +35,6 @@ struct EglDisplay {
 // once it has tried everything); a failure to bind the API is no OpenGL configuration.
 common::Result<EglDisplay, runner::Error> open_egl_display(EGLenum platform, const char* ext,
                                                            const char* khr, void* native);
-
-// What a user without a usable OpenGL driver should install: Mesa's drivers, which render in
-// software where there is no GPU, or the GPU maker's own.
-inline constexpr const char* gl_driver_hint = "install libgl1-mesa-dri or your GPU's driver";
-
-// `error` as the user reads it: a no-OpenGL-driver error's details start with the hint.
-runner::Error with_driver_hint(runner::Error error);
 
 // The window configurations for the request (RGB at least 8 bits each, its depth, stencil and
 // samples), in EGL's order, at most 64.

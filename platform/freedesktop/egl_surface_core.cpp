@@ -51,7 +51,7 @@ common::Result<void, runner::Error> EglSurfaceCore::attach(void* platform_window
     if (!surface) return common::Unexpected{std::move(surface.error())};
     surface_ = EglSurfaceObject(display_.display, *surface);
     if (auto current = make_current(); !current)
-        return egl_error(runner::ErrorKind::opengl, current.error());
+        return egl_error(runner::errors::not_made_current(current.error()));
     // Frames are then not paced by the display, which is all a failure here costs.
     (void)eglSwapInterval(display_.display, swap_interval);
     partial_.choose(display_.display, config_, surface_.get());

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "runner/window_attributes.hpp"
 
@@ -61,7 +62,7 @@ void Runner::resumed() {
     handles_ = window_->native_handles();
 
     auto painter = services_.painter(gl_, dithering_);
-    if (!painter) return fail({ErrorKind::painter, std::move(painter.error())});
+    if (!painter) return fail(errors::painter_failed(std::move(painter.error())));
     painter_ = std::move(*painter);
 
     clock_start_ = layer_.now();
@@ -80,7 +81,7 @@ void Runner::resumed() {
     AppFactory factory = std::move(factory_);
     factory_ = nullptr;
     auto app = factory(CreationContext{*ctx_, gl_, handles_});
-    if (!app) return fail({ErrorKind::application_creation, std::move(app.error())});
+    if (!app) return fail(errors::application_failed(std::move(app.error())));
     app_ = std::move(*app);
     frame_.emplace(gl_, handles_);
 
@@ -126,7 +127,7 @@ void Runner::draw_frame() {
 
     if (auto current = window_->make_current(); !current) {
         in_frame_ = false;
-        return fail({ErrorKind::painter, "no current OpenGL context: " + current.error()});
+        return fail(errors::no_current_context(current.error()));
     }
     const bool drawn = size.width > 0 && size.height > 0;
     FrameRegions regions{toolkit::PixelRect::everything(), toolkit::PixelRect::everything()};

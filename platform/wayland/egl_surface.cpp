@@ -36,7 +36,8 @@ common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
     gl->window_.reset(
         wl_egl_window_create(surface, static_cast<int>(size.width), static_cast<int>(size.height)));
     if (!gl->window_) {
-        return freedesktop::egl_error(runner::ErrorKind::opengl, "wl_egl_window_create failed");
+        return freedesktop::egl_error(
+            runner::errors::surface_failed("wl_egl_window_create failed"));
     }
     if (auto attached = gl->core_.attach(
             gl->window_, reinterpret_cast<EGLNativeWindowType>(gl->window_.get()), 0);

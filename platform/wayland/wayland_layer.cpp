@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runner/error_catalogue.hpp"
 #include "wayland/drop_target.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
@@ -63,24 +64,23 @@ const wl_registry_listener registry_listener = {&WaylandLayer::on_global,
 
 common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::connect(
     std::string app_name) {
-    const auto lost = [](std::string details) {
-        return common::Unexpected{runner::Error{runner::ErrorKind::event_loop, std::move(details)}};
-    };
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         const char* name = std::getenv("WAYLAND_DISPLAY");
-        return lost(std::string("wl_display_connect: no compositor at \"") +
-                    (name && *name ? name : "wayland-0") + "\"");
+        return common::Unexpected{
+            runner::errors::no_compositor(name && *name ? name : "wayland-0")};
     }
     auto layer = std::unique_ptr<WaylandLayer>(new WaylandLayer(display, std::move(app_name)));
-    if (!layer->desktop().ok()) return lost("the wake-up pipe cannot be made");
+    if (!layer->desktop().ok()) return common::Unexpected{runner::errors::wake_pipe_failed()};
     layer->registry_.reset(wl_display_get_registry(display));
     wl_registry_add_listener(layer->registry_, &registry_listener, layer.get());
     // The globals, then the first events of each (output scales and modes, seat capabilities).
     if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
-        return lost("the compositor closed the connection");
-    if (!layer->compositor_) return lost("the compositor offers no wl_compositor 4");
-    if (!layer->wm_base_) return lost("the compositor offers no xdg_wm_base");
+        return common::Unexpected{runner::errors::compositor_closed()};
+    if (!layer->compositor_)
+        return common::Unexpected{runner::errors::compositor_lacks("wl_compositor 4")};
+    if (!layer->wm_base_)
+        return common::Unexpected{runner::errors::compositor_lacks("xdg_wm_base")};
     return layer;
 }
 
@@ -277,8 +277,7 @@ common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& hand
     handler.loop_exiting();
     handler_ = nullptr;
     if (lost) {
-        return common::Unexpected{runner::Error{runner::ErrorKind::event_loop,
-                                                "the connection to the compositor was lost"}};
+        return common::Unexpected{runner::errors::compositor_lost()};
     }
     return {};
 }

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "freedesktop/driver_messages.hpp"
-#include "freedesktop/egl_setup.hpp"
+#include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
@@ -68,8 +68,7 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     w.title_ = attributes.title;
     w.attributes_ = attributes;
     const auto no_window = [](std::string details) {
-        return common::Unexpected{
-            runner::Error{runner::ErrorKind::no_gl_configuration, std::move(details)}};
+        return common::Unexpected{runner::errors::window_failed(std::move(details))};
     };
     w.surface_.reset(wl_compositor_create_surface(layer.compositor()));
     if (!w.surface_) return no_window("wl_compositor.create_surface failed");
@@ -110,7 +109,7 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
         const freedesktop::DriverMessagesMuted muted;
         auto gl = EglSurface::create(layer.display(), w.surface_, layer.shm(), w.physical_,
                                      attributes.gl);
-        if (!gl) return common::Unexpected{freedesktop::with_driver_hint(std::move(gl.error()))};
+        if (!gl) return common::Unexpected{runner::errors::with_driver_hint(std::move(gl.error()))};
         w.gl_ = std::move(*gl);
     }
     return window;
@@ -232,10 +231,9 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
     auto swapped = gl_->swap_buffers(changed);
     if (!swapped) {
         if (wl_display_get_error(layer_.display()) != 0) {
-            return common::Unexpected{runner::Error{runner::ErrorKind::event_loop,
-                                                    "the connection to the compositor was lost"}};
+            return common::Unexpected{runner::errors::compositor_lost()};
         }
-        return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
+        return common::Unexpected{runner::errors::present_failed(swapped.error())};
     }
     if (*swapped == EglSurface::Swap::later) {
         // Nothing was committed, so no frame callback comes for this frame: the next is drawn

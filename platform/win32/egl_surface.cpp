@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/error_catalogue.hpp"
 #include "runner/window_attributes.hpp"
 #include "win32/format_choice.hpp"
 #include "win32/gl_surface.hpp"
@@ -128,16 +129,15 @@ class EglSurface final : public GlSurface {
             if (!try_api(egl_opengl_es_api, egl_opengl_es2_bit, r, es2, es_why)) {
                 const runner::ErrorKind kind =
                     config_ ? runner::ErrorKind::opengl : runner::ErrorKind::no_gl_configuration;
-                return common::Unexpected{
-                    runner::Error{kind, why + "; OpenGL ES retry: " + es_why}};
+                return common::Unexpected{runner::errors::context_failed(kind, why, es_why)};
             }
         }
         surface_ = egl_.create_window_surface(display_, config_, hwnd, nullptr);
         if (!surface_)
             return common::Unexpected{
-                runner::Error{runner::ErrorKind::opengl, egl_.error("eglCreateWindowSurface")}};
+                runner::errors::surface_failed(egl_.error("eglCreateWindowSurface"))};
         if (auto current = make_current(); !current)
-            return common::Unexpected{runner::Error{runner::ErrorKind::opengl, current.error()}};
+            return common::Unexpected{runner::errors::not_made_current(current.error())};
         egl_.swap_interval(display_, r.vsync ? 1 : 0);  // a failure only leaves frames unpaced
         return {};
     }
@@ -249,8 +249,7 @@ GlSurfaceResult create_egl_surface(HWND hwnd, HDC dc, const runner::GlRequest& r
         why += last_error_text("LoadLibraryW(" + utf8_from_wide(name) + ")", name);
     }
     const auto no_config = [&](std::string details) {
-        return common::Unexpected{
-            runner::Error{runner::ErrorKind::no_gl_configuration, std::move(details)}};
+        return common::Unexpected{runner::errors::no_configuration(std::move(details))};
     };
     if (!library) return no_config(why);
     Egl egl;

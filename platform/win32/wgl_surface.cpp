@@ -3,7 +3,7 @@
 #include <string>
 
 #include "renderer/extension_list.hpp"
-#include "runner/window_attributes.hpp"
+#include "runner/error_catalogue.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
 #include "win32/loaded_function.hpp"
@@ -65,11 +65,6 @@ class WglSurface final : public GlSurface {
     bool swap_copy_;
 };
 
-runner::Error no_configuration(const runner::GlRequest& request, const std::string& why) {
-    return {runner::ErrorKind::no_gl_configuration,
-            "pixel format asked for: " + runner::describe_request(request) + "; " + why};
-}
-
 std::wstring library_name() {
     wchar_t buffer[MAX_PATH];
     const DWORD n = GetEnvironmentVariableW(opengl_library_variable, buffer, MAX_PATH);
@@ -123,7 +118,7 @@ GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request) {
     const std::wstring name = library_name();
     UniqueModule library(LoadLibraryW(name.c_str()));
     if (!library)
-        return common::Unexpected{no_configuration(
+        return common::Unexpected{runner::errors::pixel_format_refused(
             request, last_error_text("LoadLibraryW(" + utf8_from_wide(name) + ")", name))};
 
     Wgl wgl;
@@ -136,15 +131,17 @@ GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request) {
         load_function<decltype(wgl.get_current_context)>(m, "wglGetCurrentContext");
     if (!wgl.create_context || !wgl.delete_context || !wgl.make_current || !wgl.get_proc_address ||
         !wgl.get_current_context)
-        return common::Unexpected{no_configuration(
+        return common::Unexpected{runner::errors::pixel_format_refused(
             request, utf8_from_wide(name) + " is not an OpenGL library (no WGL entry points)")};
 
     auto format = choose_pixel_format(wgl, dc, request);
-    if (!format) return common::Unexpected{no_configuration(request, format.error())};
+    if (!format)
+        return common::Unexpected{runner::errors::pixel_format_refused(request, format.error())};
     PIXELFORMATDESCRIPTOR pfd{};
     DescribePixelFormat(dc, format->index, sizeof pfd, &pfd);
     if (!SetPixelFormat(dc, format->index, &pfd))
-        return common::Unexpected{no_configuration(request, last_error_text("SetPixelFormat"))};
+        return common::Unexpected{
+            runner::errors::pixel_format_refused(request, last_error_text("SetPixelFormat"))};
 
     HGLRC context = wgl.create_context(dc);
     if (!context) {
@@ -153,12 +150,12 @@ GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request) {
         context = create_es_context(wgl, dc, why);
         if (!context)
             return common::Unexpected{
-                runner::Error{runner::ErrorKind::opengl, details + "; OpenGL ES retry: " + why}};
+                runner::errors::context_failed(runner::ErrorKind::opengl, details, why)};
     }
     auto surface =
         std::make_unique<WglSurface>(std::move(library), wgl, dc, context, format->swap_copy);
     if (auto current = surface->make_current(); !current)
-        return common::Unexpected{runner::Error{runner::ErrorKind::opengl, current.error()}};
+        return common::Unexpected{runner::errors::not_made_current(current.error())};
     set_swap_interval(wgl, dc, request.vsync);
     std::unique_ptr<GlSurface> result = std::move(surface);
     return result;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "win32/dpi.hpp"
 #include "win32/queued_dpi_change.hpp"
@@ -22,15 +23,11 @@ constexpr const wchar_t* wake_class_name = L"VelomireWake";
 // Workaround(MinGW): CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which older SDK headers lack.
 constexpr DWORD high_resolution_timer = 0x00000002;
 
-runner::Error loop_error(std::string details) {
-    return {runner::ErrorKind::event_loop, std::move(details)};
-}
-
 }  // namespace
 
 common::Result<Win32Layer*, runner::Error> Win32Layer::instance() {
     if (GetCurrentThreadId() != main_thread_id)
-        return common::Unexpected{loop_error("the event loop must be created on the main thread")};
+        return common::Unexpected{runner::errors::not_on_main_thread()};
     static std::unique_ptr<Win32Layer> loop;
     static std::string failure;
     if (!loop && failure.empty()) {
@@ -40,7 +37,7 @@ common::Result<Win32Layer*, runner::Error> Win32Layer::instance() {
         else
             failure = last_error_text("creating the wake-up window");
     }
-    if (!loop) return common::Unexpected{loop_error(failure)};
+    if (!loop) return common::Unexpected{runner::errors::loop_setup_failed(failure)};
     return loop.get();
 }
 
@@ -160,7 +157,7 @@ void Win32Layer::paint_past_queue() {
 }
 
 common::Result<void, runner::Error> Win32Layer::run(runner::EventHandler& handler) {
-    if (handler_) return common::Unexpected{loop_error("the event loop is already running")};
+    if (handler_) return common::Unexpected{runner::errors::already_running()};
     handler_ = &handler;
     handler.resumed();
     while (!handler.exit_requested()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/error_catalogue.hpp"
 #include "runner/icon/ico_file.hpp"
 #include "runner/limits.hpp"
 #include "runner/window_placement.hpp"
@@ -49,10 +50,6 @@ const wchar_t* register_class(HINSTANCE instance, WNDPROC procedure, bool closab
     static const bool registered =
         register_one(instance, procedure, no_close_class_name, CS_NOCLOSE);
     return registered ? no_close_class_name : nullptr;
-}
-
-runner::Error window_error(const std::string& why) {
-    return {runner::ErrorKind::no_gl_configuration, "creating the window: " + why};
 }
 
 void* gl_loader(const char* name, void* user) {
@@ -137,7 +134,9 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     HINSTANCE instance = GetModuleHandleW(nullptr);
     const wchar_t* window_class =
         register_class(instance, &Win32Window::window_proc, a.buttons.close);
-    if (!window_class) return common::Unexpected{window_error(last_error_text("RegisterClassExW"))};
+    if (!window_class)
+        return common::Unexpected{
+            runner::errors::creating_window(last_error_text("RegisterClassExW"))};
 
     std::unique_ptr<Win32Window> w(new Win32Window(handler));
     const auto [style, ex_style] = window_style_for(a);
@@ -165,7 +164,9 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     // Created hidden: the runner shows it once the first frame is drawn.
     HWND hwnd = CreateWindowExW(ex_style, window_class, title.c_str(), style, x, y, outer.cx,
                                 outer.cy, owner, nullptr, instance, w.get());
-    if (!hwnd) return common::Unexpected{window_error(last_error_text("CreateWindowExW"))};
+    if (!hwnd)
+        return common::Unexpected{
+            runner::errors::creating_window(last_error_text("CreateWindowExW"))};
     w->hwnd_.reset(hwnd);
     fit_client(hwnd, size, style, ex_style, w->dpi_);
     place_on_monitor(hwnd, a, style, ex_style, w->dpi_);
@@ -174,7 +175,8 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     w->theme_.start(hwnd);
 
     w->dc_ = WindowDc(hwnd);
-    if (!w->dc_) return common::Unexpected{window_error(last_error_text("GetDC"))};
+    if (!w->dc_)
+        return common::Unexpected{runner::errors::creating_window(last_error_text("GetDC"))};
     auto gl = create_gl_surface(hwnd, w->dc_.get(), a.gl);
     if (!gl) return common::Unexpected{std::move(gl.error())};
     w->gl_ = std::move(*gl);
@@ -397,7 +399,7 @@ common::Result<void, std::string> Win32Window::make_current() {
 common::Result<void, runner::Error> Win32Window::present() {
     presented_size_ = {};
     if (auto swapped = gl_->swap_buffers(); !swapped)
-        return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
+        return common::Unexpected{runner::errors::present_failed(swapped.error())};
     presented_size_ = client_size_;
     return {};
 }

@@ -9,7 +9,7 @@
 
 #include "freedesktop/swap_rect.hpp"
 #include "renderer/extension_list.hpp"
-#include "runner/window_attributes.hpp"
+#include "runner/error_catalogue.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/x_errors.hpp"
 
@@ -75,18 +75,20 @@ class GlxSurface final : public GlSurface {
     }
 
     common::Result<void, runner::Error> choose(Display* display, const runner::GlRequest& request) {
-        const auto no_config = [](std::string details) {
-            return common::Unexpected{
-                runner::Error{runner::ErrorKind::no_gl_configuration, "GLX: " + details}};
+        const auto no_config = [](runner::Error error) {
+            return common::Unexpected{runner::errors::through("GLX", std::move(error))};
         };
         swap_interval_ = request.vsync ? 1 : 0;
         void* lib = dlopen("libGLX.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!lib) lib = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return no_config("no GLX library (libGLX.so.0, libGL.so.1)");
-        if (!f_.load(lib)) return no_config("the GLX library lacks GLX 1.3");
+        if (!lib)
+            return no_config(
+                runner::errors::no_configuration("no GLX library (libGLX.so.0, libGL.so.1)"));
+        if (!f_.load(lib))
+            return no_config(runner::errors::no_configuration("the GLX library lacks GLX 1.3"));
         int error_base = 0, event_base = 0;
         if (!f_.query_extension(display, &error_base, &event_base))
-            return no_config("the display has no GLX extension");
+            return no_config(runner::errors::no_configuration("the display has no GLX extension"));
         display_ = display;
 
         const int attribs[] = {GLX_X_RENDERABLE,
@@ -124,8 +126,8 @@ class GlxSurface final : public GlSurface {
         }
         if (configs) XFree(configs);
         if (!visual_info_) {
-            return no_config("glXChooseFBConfig: no configuration matches (" +
-                             runner::describe_request(request) + ")");
+            return no_config(
+                runner::errors::no_matching_configuration("glXChooseFBConfig", request));
         }
         return {};
     }
@@ -138,8 +140,8 @@ class GlxSurface final : public GlSurface {
     int depth() const override { return visual_info_->depth; }
 
     common::Result<void, runner::Error> attach(::Window window) override {
-        const auto gl_error = [](std::string details) {
-            return common::Unexpected{runner::Error{runner::ErrorKind::opengl, "GLX: " + details}};
+        const auto gl_error = [](runner::Error error) {
+            return common::Unexpected{runner::errors::through("GLX", std::move(error))};
         };
         const char* extensions = f_.extensions_string(display_, DefaultScreen(display_));
         {
@@ -161,18 +163,21 @@ class GlxSurface final : public GlSurface {
                                    None};
                 if (create) context_ = create(display_, config_, nullptr, True, es2);
             }
-            if (!context_) return gl_error("glXCreateNewContext failed" + trap.describe());
+            if (!context_)
+                return gl_error(runner::errors::context_refused("glXCreateNewContext failed" +
+                                                                trap.describe()));
             // Workaround(Mesa): a GLX library that could load no driver hands out contexts the
             // X server renders (where it allows that): OpenGL 1.4 at most, which cannot paint.
             if (!f_.is_direct(display_, context_)) {
-                return common::Unexpected{
-                    runner::Error{runner::ErrorKind::no_gl_driver,
-                                  "GLX: no direct rendering (only an indirect context)"}};
+                return gl_error(runner::errors::no_direct_rendering());
             }
             drawable_ = f_.create_window(display_, config_, window, nullptr);
-            if (!drawable_) return gl_error("glXCreateWindow failed" + trap.describe());
+            if (!drawable_)
+                return gl_error(
+                    runner::errors::surface_failed("glXCreateWindow failed" + trap.describe()));
         }
-        if (auto current = make_current(); !current) return gl_error(current.error());
+        if (auto current = make_current(); !current)
+            return gl_error(runner::errors::not_made_current(current.error()));
         set_swap_interval(extensions);
         choose_partial_frames(extensions);
         return {};

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "x11/crtc_rates.hpp"
 #include "x11/keyboard.hpp"
@@ -24,15 +25,12 @@ common::Result<std::unique_ptr<X11Layer>, runner::Error> X11Layer::open(std::str
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         const char* name = XDisplayName(nullptr);
-        return common::Unexpected{runner::Error{
-            runner::ErrorKind::event_loop,
-            std::string("XOpenDisplay: cannot open display \"") + (name ? name : "") + "\""}};
+        return common::Unexpected{runner::errors::no_x_display(name ? name : "")};
     }
     install_error_handler();
     auto layer = std::unique_ptr<X11Layer>(new X11Layer(display, std::move(app_name)));
     if (!layer->atoms_.intern(display) || !layer->desktop().ok()) {
-        return common::Unexpected{
-            runner::Error{runner::ErrorKind::event_loop, "the X connection cannot be set up"}};
+        return common::Unexpected{runner::errors::x_setup_failed()};
     }
     return layer;
 }

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "freedesktop/driver_messages.hpp"
-#include "freedesktop/egl_setup.hpp"
 #include "freedesktop/rasteriser_threads.hpp"
+#include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "x11/window_hints.hpp"
 #include "x11/window_property.hpp"
@@ -57,8 +57,7 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
                                placement.size.height, 0, a.gl->depth(), InputOutput, a.gl->visual(),
                                CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa));
     if (!a.window) {
-        return common::Unexpected{
-            runner::Error{runner::ErrorKind::no_gl_configuration, "XCreateWindow failed"}};
+        return common::Unexpected{runner::errors::window_failed("XCreateWindow failed")};
     }
 
     // Title, class, close protocol, process id, and the hints the attributes ask for; without a
@@ -165,8 +164,8 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
             if (egl_error.kind == runner::ErrorKind::no_gl_driver ||
                 egl_error.kind == runner::ErrorKind::opengl)
                 kind = egl_error.kind;
-            return common::Unexpected{freedesktop::with_driver_hint(
-                runner::Error{kind, egl_error.details + "; " + glx_error.details})};
+            return common::Unexpected{runner::errors::with_driver_hint(
+                runner::errors::joined(kind, egl_error, glx_error))};
         }
     }
     return finish(std::move(*made));
@@ -228,7 +227,7 @@ common::Result<void, runner::Error> X11Window::present_changed(const toolkit::Pi
     const toolkit::PixelRect region = present_whole_ ? toolkit::PixelRect::everything() : changed;
     present_whole_ = false;
     if (auto swapped = gl_->swap_buffers(region, size_); !swapped)
-        return common::Unexpected{runner::Error{runner::ErrorKind::opengl, swapped.error()}};
+        return common::Unexpected{runner::errors::present_failed(swapped.error())};
     return {};
 }
 

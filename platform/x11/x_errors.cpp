@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "runner/error.hpp"
+#include "runner/error_catalogue.hpp"
 
 namespace x11 {
 
@@ -21,8 +21,7 @@ int record_error(Display*, XErrorEvent* event) {
 // Xlib ends the process once this returns, and by default prints several lines first; the user
 // gets the program's one error line and status 1 instead.
 int connection_lost(Display*) {
-    runner::write_error_line(
-        {runner::ErrorKind::event_loop, "the connection to the X server was lost"});
+    runner::write_error_line(runner::errors::x_connection_lost());
     std::_Exit(1);
 }
 

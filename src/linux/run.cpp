@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "linux/window_system.hpp"
+#include "runner/error_catalogue.hpp"
 #include "wayland/run.hpp"
 #include "x11/run.hpp"
 
@@ -28,18 +29,16 @@ std::optional<std::string_view> environment(const char* name) {
 RunResult run(std::string_view app_name, const Settings& settings, AppFactory factory) {
     // The main thread is the one whose thread id is the process id.
     if (static_cast<pid_t>(syscall(SYS_gettid)) != getpid()) {
-        return common::Unexpected{
-            Error{ErrorKind::event_loop, "the event loop must be created on the main thread"}};
+        return common::Unexpected{errors::not_on_main_thread()};
     }
     static std::atomic<bool> ran{false};
     if (ran.exchange(true)) {
-        return common::Unexpected{
-            Error{ErrorKind::event_loop, "the event loop can run only once per process"}};
+        return common::Unexpected{errors::ran_before()};
     }
     auto choice =
         choose_window_system(environment("VELOMIRE_WINDOW_SYSTEM"), environment("WAYLAND_DISPLAY"),
                              environment("WAYLAND_SOCKET"));
-    if (!choice) return common::Unexpected{Error{ErrorKind::event_loop, choice.error()}};
+    if (!choice) return common::Unexpected{errors::no_window_system(choice.error())};
     if (choice->first == WindowSystem::x11) return x11::run(app_name, settings, std::move(factory));
 
     Error refused;
@@ -48,7 +47,7 @@ RunResult run(std::string_view app_name, const Settings& settings, AppFactory fa
     RunResult result = x11::run(app_name, settings, std::move(factory));
     // Neither answered: the one line names both.
     if (!result && result.error().kind == ErrorKind::event_loop && !refused.details.empty())
-        result.error().details = refused.details + "; " + result.error().details;
+        result.error() = errors::joined(ErrorKind::event_loop, refused, result.error());
     return result;
 }
 

@@ -31,13 +31,5 @@ TEST(EglConfigWalk, FindsTheExactOpaqueEightBitConfiguration) {
         EXPECT_EQ(exact_rgb8(c.configs), c.want) << c.what;
 }
 
-TEST(DriverHint, LeadsTheDetailsOfAMissingDriverOnly) {
-    const runner::Error missing{runner::ErrorKind::no_gl_driver, "EGL: eglInitialize: X"};
-    EXPECT_EQ(with_driver_hint(missing).details,
-              "install libgl1-mesa-dri or your GPU's driver; EGL: eglInitialize: X");
-    const runner::Error other{runner::ErrorKind::no_gl_configuration, "EGL: eglBindAPI failed"};
-    EXPECT_EQ(with_driver_hint(other), other);
-}
-
 }  // namespace
 }  // namespace freedesktop

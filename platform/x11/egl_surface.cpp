@@ -66,7 +66,7 @@ class EglSurface final : public GlSurface {
 
     common::Result<void, std::string> make_current() override { return core_.make_current(); }
 
-    int buffer_age(runner::PixelSize) override { return core_.partial_frames().buffer_age(); }
+    int buffer_age() override { return core_.partial_frames().buffer_age(); }
 
     common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
                                                    runner::PixelSize surface) override {

@@ -32,8 +32,11 @@ class GlSurface {
 
     virtual common::Result<void, std::string> make_current() = 0;
     // How many presents ago the picture in the back buffer was current (1: the last frame's);
-    // 0 when unknown. With the context current, before drawing a frame of size `surface`.
-    virtual int buffer_age(runner::PixelSize surface) = 0;
+    // 0 when unknown. With the context current, before drawing a frame.
+    virtual int buffer_age() = 0;
+    // The window's size has changed; called where the change arrives, before a frame is drawn at
+    // the new size. Surfaces that follow the window by themselves do nothing.
+    virtual void window_resized() {}
     // Presents the back buffer. `changed` (top-left origin, within `surface`) is what differs from
     // the last present: an interface that can present only that does, the others present it all.
     // A partial present that fails is not tried again; the whole swap is then the answer.

@@ -190,29 +190,29 @@ class GlxSurface final : public GlSurface {
         return {};
     }
 
-    int buffer_age(runner::PixelSize surface) override {
-        if (copy_sub_buffer_) {
-            if (!presented_) return 0;
-            if (surface == copied_size_) return 1;
-            // Workaround(Mesa): the software rasteriser learns a window's new size only at a
-            // swap; a sub-buffer copy leaves the back buffer at the old size. One swap of the
-            // picture already shown makes it take the new size, with contents unknown.
-            f_.swap_buffers(display_, drawable_);
-            copied_size_ = surface;
-            return 0;
-        }
+    int buffer_age() override {
+        if (copy_sub_buffer_) return back_buffer_kept_ ? 1 : 0;
         if (!query_age_) return 0;
         unsigned int age = 0;
         f_.query_drawable(display_, drawable_, GLX_BACK_BUFFER_AGE_EXT, &age);
         return age <= 64 ? static_cast<int>(age) : 0;
     }
 
+    void window_resized() override {
+        // Workaround(Mesa): the software rasteriser learns a window's new size only at a swap; a
+        // sub-buffer copy leaves the back buffer at the old size. One swap of the picture already
+        // shown (the kept back buffer) makes it take the size the window has when the next frame
+        // is drawn, with contents unknown; until a frame is presented, no further swap is needed.
+        if (!copy_sub_buffer_ || !back_buffer_kept_) return;
+        f_.swap_buffers(display_, drawable_);
+        back_buffer_kept_ = false;
+    }
+
     common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
                                                    runner::PixelSize surface) override {
-        presented_ = true;
-        copied_size_ = surface;
         if (copy_sub_buffer_) {
             // The back buffer stays as it is: the next frame draws over this one's picture.
+            back_buffer_kept_ = true;
             const freedesktop::SwapRect r = freedesktop::swap_rect(changed, surface);
             copy_sub_buffer_(display_, drawable_, r.x, r.y, r.width, r.height);
             return {};
@@ -272,8 +272,7 @@ class GlxSurface final : public GlSurface {
     GLXContext context_ = nullptr;
     GLXWindow drawable_ = 0;
     bool query_age_ = false;
-    bool presented_ = false;
-    runner::PixelSize copied_size_;  // the surface's size at the last present
+    bool back_buffer_kept_ = false;  // under sub-buffer copies: holds the last presented picture
     void (*copy_sub_buffer_)(Display*, GLXDrawable, int, int, int, int) = nullptr;
 };
 

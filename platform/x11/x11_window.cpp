@@ -220,7 +220,7 @@ common::Result<void, runner::Error> X11Window::present() {
 }
 
 int X11Window::buffer_age() {
-    return gl_->buffer_age(size_);
+    return gl_->buffer_age();
 }
 
 common::Result<void, runner::Error> X11Window::present_changed(const toolkit::PixelRect& changed) {
@@ -303,6 +303,7 @@ bool X11Window::configured(runner::PixelSize size) {
     resizer_.configured(size, scale_factor_, runner::Clock::now());
     if (size == size_) return false;
     size_ = size;
+    gl_->window_resized();
     return true;
 }
 

@@ -75,21 +75,22 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
 
     // The system theme, for the input state of the first frame: asked now, its answer awaited
     // once OpenGL is set up.
-    desktop().connect_bus([this](std::optional<toolkit::Theme> theme) { theme_changed(theme); });
+    desktop().connect_bus([this](std::optional<toolkit::Theme>) { theme_changed_ = true; });
 
     auto window = X11Window::create(*this, attributes, scale_factor_);
     if (!window) return common::Unexpected{std::move(window.error())};
     desktop().wait_for_portal();
     window_ = window->get();
-    window_->set_theme_variant(system_theme());
-    window_->write_theme_variant();
+    window_->set_system_theme(system_theme());
+    theme_changed_ = false;  // the answer awaited above is already in
     XFlush(display_);
     return std::unique_ptr<runner::Window>(std::move(*window));
 }
 
-void X11Layer::theme_changed(std::optional<toolkit::Theme> theme) {
-    if (!window_) return;
-    window_->set_theme_variant(theme);  // written before the next frame
+void X11Layer::publish_theme() {
+    if (!theme_changed_ || !window_) return;
+    theme_changed_ = false;
+    window_->set_system_theme(system_theme());
     if (handler_) handler_->window_info_changed();
 }
 

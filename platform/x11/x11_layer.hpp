@@ -52,9 +52,10 @@ class X11Layer final : public freedesktop::DesktopLayer {
     // The window's accessibility bridge, while there is one.
     freedesktop::AtspiBridge* bridge() const;
     void rescan_scale();
-    // What is done at most once a frame: the resource re-read, the title-bar variant.
+    // What is done at most once a frame: the resource re-read.
     void before_frame();
-    void theme_changed(std::optional<toolkit::Theme> theme);
+    // A theme the portal changed during the bus's processing, handed to the window once.
+    void publish_theme();
 
     Display* display_;
     std::string app_name_;
@@ -66,6 +67,7 @@ class X11Layer final : public freedesktop::DesktopLayer {
     bool paint_requested_ = false;
     int randr_event_base_ = -1;  // -1: no notices of changed CRTCs
     bool resources_changed_ = false;
+    bool theme_changed_ = false;  // since the window last had the portal's theme
 };
 
 }  // namespace x11

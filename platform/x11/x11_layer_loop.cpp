@@ -21,6 +21,7 @@ void X11Layer::drain_events() {
     }
     if (handler_) desktop().drain_repaints(*handler_);
     desktop().drain_buses(bridge(), deadline);
+    publish_theme();
 }
 
 freedesktop::AtspiBridge* X11Layer::bridge() const {
@@ -29,7 +30,6 @@ freedesktop::AtspiBridge* X11Layer::bridge() const {
 
 void X11Layer::before_frame() {
     if (resources_changed_) rescan_scale();
-    if (window_) window_->write_theme_variant();
 }
 
 void X11Layer::wait(std::optional<runner::Clock::time_point> until) {

@@ -186,7 +186,7 @@ runner::WindowInfo X11Window::info() const {
     info.scale_factor = scale_factor_;
     info.minimized = minimized_;
     info.focused = focused_;
-    info.system_theme = layer_.system_theme();
+    info.system_theme = system_theme_;
     return info;
 }
 
@@ -388,14 +388,15 @@ void X11Window::rescale(double scale) {
     if (size) XResizeWindow(display_, window_.get(), size->width, size->height);
 }
 
-void X11Window::write_theme_variant() {
-    if (written_variant_ && *written_variant_ == theme_variant_) return;
-    written_variant_ = theme_variant_;
-    if (!theme_variant_) {
+void X11Window::set_system_theme(std::optional<toolkit::Theme> theme) {
+    system_theme_ = theme;
+    if (written_variant_ && *written_variant_ == theme) return;
+    written_variant_ = theme;
+    if (!theme) {
         XDeleteProperty(display_, window_.get(), layer_.atoms().gtk_theme_variant);
         return;
     }
-    const char* variant = *theme_variant_ == toolkit::Theme::dark ? "dark" : "light";
+    const char* variant = *theme == toolkit::Theme::dark ? "dark" : "light";
     XChangeProperty(display_, window_.get(), layer_.atoms().gtk_theme_variant,
                     layer_.atoms().utf8_string, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(variant),

@@ -76,11 +76,11 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     std::string current_title() const;
     // The client area's top-left corner on the screen, asked of the server now.
     std::pair<int, int> client_origin() const;
-    // Tells the window manager which title-bar variant to draw: `set_theme_variant` notes it,
-    // `write_theme_variant` (once a frame) writes it if it differs from what was written, so that
-    // a peer flipping the theme fast cannot flood the window manager.
-    void set_theme_variant(std::optional<toolkit::Theme> theme) { theme_variant_ = theme; }
-    void write_theme_variant();
+    // The system theme as the layer read it from the settings portal: what info() reports, and
+    // the title-bar variant the window manager is told to draw (written only when it differs from
+    // what was written; the layer calls this at most once per drain, so a peer flipping the theme
+    // fast cannot flood the window manager).
+    void set_system_theme(std::optional<toolkit::Theme> theme);
     freedesktop::AtspiBridge* bridge() const { return bridge_.get(); }
     DropTarget& drop_target() { return *drop_target_; }
 
@@ -104,7 +104,7 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     runner::PixelSize size_;
     double scale_factor_;
     ScaleResizer resizer_;
-    std::optional<toolkit::Theme> theme_variant_;
+    std::optional<toolkit::Theme> system_theme_;
     // What _GTK_THEME_VARIANT holds: nothing written yet, or the variant (nullopt: deleted).
     std::optional<std::optional<toolkit::Theme>> written_variant_;
     bool shown_ = false;

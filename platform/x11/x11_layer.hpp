@@ -52,8 +52,6 @@ class X11Layer final : public freedesktop::DesktopLayer {
     // The window's accessibility bridge, while there is one.
     freedesktop::AtspiBridge* bridge() const;
     void rescan_scale();
-    // What is done at most once a frame: the resource re-read.
-    void before_frame();
     // A theme the portal changed during the bus's processing, handed to the window once.
     void publish_theme();
 

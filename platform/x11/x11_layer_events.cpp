@@ -40,8 +40,7 @@ void X11Layer::dispatch(XEvent& event) {
         return;
     }
     if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(display_)) {
-        // Re-read once before the next frame, however many changes arrive meanwhile: each read
-        // may be megabytes.
+        // Re-read once at the end of this drain, however many changes arrive meanwhile.
         if (event.xproperty.atom == atoms_.resource_manager) resources_changed_ = true;
         return;
     }

@@ -19,6 +19,9 @@ void X11Layer::drain_events() {
         if (handler_ && handler_->exit_requested()) return;
         if (now() >= deadline) break;
     }
+    // Once per drain however many changes arrived (each read may be megabytes), where they
+    // arrive: the next frame is drawn at the new scale, and only that frame.
+    if (resources_changed_) rescan_scale();
     if (handler_) desktop().drain_repaints(*handler_);
     desktop().drain_buses(bridge(), deadline);
     publish_theme();
@@ -26,10 +29,6 @@ void X11Layer::drain_events() {
 
 freedesktop::AtspiBridge* X11Layer::bridge() const {
     return window_ ? window_->bridge() : nullptr;
-}
-
-void X11Layer::before_frame() {
-    if (resources_changed_) rescan_scale();
 }
 
 void X11Layer::wait(std::optional<runner::Clock::time_point> until) {
@@ -49,15 +48,12 @@ void X11Layer::run(runner::EventHandler& handler) {
         if (paint_requested_) {
             // The window system's paint request, answered at once.
             paint_requested_ = false;
-            before_frame();
             handler.redraw_requested();
             continue;
         }
         const std::optional<runner::Clock::time_point> until = handler.about_to_wait();
         if (handler.exit_requested()) break;
         if (paint_requested_) continue;
-        // Nothing will be drawn before the next wake-up: what waits for a frame is done now.
-        if (!until) before_frame();
         // Requests written in the meantime must reach the server before we sleep.
         XFlush(display_);
         if (QLength(display_) > 0) continue;

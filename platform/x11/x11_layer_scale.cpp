@@ -1,4 +1,4 @@
-// The scale from Xft.dpi: read again before a frame after the resource database changed.
+// The scale from Xft.dpi: read again after a drain in which the resource database changed.
 #include <X11/Xatom.h>
 
 #include <optional>

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "renderer/extension_list.hpp"
+#include "runner/acceleration_passes.hpp"
 #include "runner/error_catalogue.hpp"
 
 namespace freedesktop {
@@ -119,18 +120,26 @@ EglConfigBits egl_config_bits(EGLDisplay display, EGLConfig config) {
     eglGetConfigAttrib(display, config, EGL_GREEN_SIZE, &bits.green);
     eglGetConfigAttrib(display, config, EGL_BLUE_SIZE, &bits.blue);
     eglGetConfigAttrib(display, config, EGL_ALPHA_SIZE, &bits.alpha);
+    EGLint caveat = EGL_NONE;
+    eglGetConfigAttrib(display, config, EGL_CONFIG_CAVEAT, &caveat);
+    bits.slow = caveat == EGL_SLOW_CONFIG;
     return bits;
 }
 
-std::optional<std::size_t> exact_rgb8(std::span<const EglConfigBits> configs) {
-    std::optional<std::size_t> with_alpha;
-    for (std::size_t i = 0; i < configs.size(); ++i) {
-        const EglConfigBits& c = configs[i];
-        if (!c.usable || c.red != 8 || c.green != 8 || c.blue != 8) continue;
-        if (c.alpha == 0) return i;
-        if (c.alpha == 8 && !with_alpha) with_alpha = i;
+std::optional<std::size_t> exact_rgb8(std::span<const EglConfigBits> configs,
+                                      runner::HardwareAcceleration acceleration) {
+    for (const runner::AccelerationPass& pass : runner::acceleration_passes(acceleration)) {
+        std::optional<std::size_t> with_alpha;
+        for (std::size_t i = 0; i < configs.size(); ++i) {
+            const EglConfigBits& c = configs[i];
+            if (!c.usable || !pass.accepts(c.slow) || c.red != 8 || c.green != 8 || c.blue != 8)
+                continue;
+            if (c.alpha == 0) return i;
+            if (c.alpha == 8 && !with_alpha) with_alpha = i;
+        }
+        if (with_alpha) return with_alpha;
     }
-    return with_alpha;
+    return std::nullopt;
 }
 
 common::Unexpected<runner::Error> no_matching_config(const runner::GlRequest& request) {

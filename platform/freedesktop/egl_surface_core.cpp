@@ -31,7 +31,7 @@ common::Result<void, runner::Error> EglSurfaceCore::choose(const EglPlatform& pl
         if (usable) b.usable = usable(display_.display, config);
         bits.push_back(b);
     }
-    const std::optional<std::size_t> chosen = exact_rgb8(bits);
+    const std::optional<std::size_t> chosen = exact_rgb8(bits, request.hardware_acceleration);
     if (!chosen) return no_matching_config(request);
     config_ = (*configs)[*chosen];
     return {};

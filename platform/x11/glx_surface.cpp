@@ -9,6 +9,7 @@
 
 #include "freedesktop/swap_rect.hpp"
 #include "renderer/extension_list.hpp"
+#include "runner/acceleration_passes.hpp"
 #include "runner/error_catalogue.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/x_errors.hpp"
@@ -29,6 +30,7 @@ struct GlxFunctions {
     decltype(&glXQueryExtensionsString) extensions_string = nullptr;
     decltype(&glXChooseFBConfig) choose_fb_config = nullptr;
     decltype(&glXGetVisualFromFBConfig) visual_from_config = nullptr;
+    decltype(&glXGetFBConfigAttrib) config_attrib = nullptr;
     decltype(&glXCreateNewContext) create_new_context = nullptr;
     decltype(&glXCreateWindow) create_window = nullptr;
     decltype(&glXDestroyWindow) destroy_window = nullptr;
@@ -50,6 +52,7 @@ struct GlxFunctions {
                get(extensions_string, "glXQueryExtensionsString") &&
                get(choose_fb_config, "glXChooseFBConfig") &&
                get(visual_from_config, "glXGetVisualFromFBConfig") &&
+               get(config_attrib, "glXGetFBConfigAttrib") &&
                get(create_new_context, "glXCreateNewContext") &&
                get(create_window, "glXCreateWindow") && get(destroy_window, "glXDestroyWindow") &&
                get(destroy_context, "glXDestroyContext") &&
@@ -115,13 +118,20 @@ class GlxSurface final : public GlSurface {
         int count = 0;
         GLXFBConfig* configs =
             f_.choose_fb_config(display, DefaultScreen(display), attribs, &count);
-        for (int i = 0; configs && i < count && !visual_info_; ++i) {
-            XVisualInfo* info = f_.visual_from_config(display, configs[i]);
-            if (info && info->depth == 24) {
-                config_ = configs[i];
-                visual_info_ = info;
-            } else if (info) {
-                XFree(info);
+        // The first with an ordinary 24-bit visual, within each pass of the acceleration setting.
+        for (const runner::AccelerationPass& pass :
+             runner::acceleration_passes(request.hardware_acceleration)) {
+            for (int i = 0; configs && i < count && !visual_info_; ++i) {
+                int caveat = GLX_NONE;
+                f_.config_attrib(display, configs[i], GLX_CONFIG_CAVEAT, &caveat);
+                if (!pass.accepts(caveat == GLX_SLOW_CONFIG)) continue;
+                XVisualInfo* info = f_.visual_from_config(display, configs[i]);
+                if (info && info->depth == 24) {
+                    config_ = configs[i];
+                    visual_info_ = info;
+                } else if (info) {
+                    XFree(info);
+                }
             }
         }
         if (configs) XFree(configs);

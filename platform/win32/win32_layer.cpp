@@ -7,6 +7,7 @@
 #include "win32/dpi.hpp"
 #include "win32/os_functions.hpp"
 #include "win32/queued_dpi_change.hpp"
+#include "win32/rasteriser_threads.hpp"
 #include "win32/text.hpp"
 #include "win32/win32_window.hpp"
 
@@ -93,6 +94,8 @@ void Win32Layer::sleep(std::chrono::milliseconds duration) {
 
 common::Result<std::unique_ptr<runner::Window>, runner::Error> Win32Layer::create_window(
     const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
+    // The window sets up its OpenGL as it is made.
+    const RasteriserThreads one_rasteriser_thread;
     auto window = Win32Window::create(attributes, handler);
     if (!window) return common::Unexpected{std::move(window.error())};
     std::unique_ptr<runner::Window> w = std::move(*window);

@@ -47,6 +47,12 @@ const OsFunctions& os_functions() {
     return table;
 }
 
+bool running_under_wine() {
+    static const bool wine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
 const DwmFunctions& dwm_functions() {
     static const DwmFunctions table = [] {
         // Kept loaded for the process's life, since the table points into it.
@@ -79,8 +85,7 @@ const UiaFunctions& uia_functions() {
         // Workaround(Wine): answered off the window's thread under Wine only (uia_answer.hpp).
         // Long enough for a first answer on a loaded machine (it loads and starts Wine's UI
         // Automation), short enough that a stuck one costs a few seconds of frames once.
-        if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
-            f.answer_off_thread_ms = 5000;
+        if (running_under_wine()) f.answer_off_thread_ms = 5000;
         return f;
     }();
     return table;

@@ -73,6 +73,10 @@ struct OsFunctions {
 // The table, resolved on the first call; later calls return the same object.
 const OsFunctions& os_functions();
 
+// Whether the program runs under Wine (its ntdll exports wine_get_version), for the few places
+// where Wine's behaviour and cost differ from Windows' (each one a Workaround(Wine)).
+bool running_under_wine();
+
 using DwmGetCompositionTimingInfoFn = HRESULT(WINAPI*)(HWND, DWM_TIMING_INFO*);
 
 // The desktop window manager (dwmapi.dll) in a table of its own, resolved on the first call: only

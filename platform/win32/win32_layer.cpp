@@ -6,7 +6,9 @@
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "win32/dpi.hpp"
+#include "win32/os_functions.hpp"
 #include "win32/queued_dpi_change.hpp"
+#include "win32/rasteriser_threads.hpp"
 #include "win32/text.hpp"
 #include "win32/win32_window.hpp"
 
@@ -55,9 +57,12 @@ bool Win32Layer::init() {
                                        nullptr, instance, nullptr));
     if (!wake_window_) return false;
     SetWindowLongPtrW(wake_window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    // Windows 10 1803+; older systems refuse the flag.
-    fine_timer_.reset(
-        CreateWaitableTimerExW(nullptr, nullptr, high_resolution_timer, TIMER_ALL_ACCESS));
+    // Windows 10 1803+; older systems refuse the flag. Workaround(Wine): Wine's timers expire
+    // through the same server timeouts as a wait's own, so there a timer is no finer and only
+    // costs one more request to the server a frame.
+    if (!running_under_wine())
+        fine_timer_.reset(
+            CreateWaitableTimerExW(nullptr, nullptr, high_resolution_timer, TIMER_ALL_ACCESS));
     return true;
 }
 
@@ -86,6 +91,8 @@ void Win32Layer::sleep(std::chrono::milliseconds duration) {
 
 common::Result<std::unique_ptr<runner::Window>, runner::Error> Win32Layer::create_window(
     const runner::WindowAttributes& attributes, runner::EventHandler& handler) {
+    // The window sets up its OpenGL as it is made.
+    const RasteriserThreads one_rasteriser_thread;
     auto window = Win32Window::create(attributes, handler);
     if (!window) return common::Unexpected{std::move(window.error())};
     std::unique_ptr<runner::Window> w = std::move(*window);
@@ -106,13 +113,13 @@ void Win32Layer::pump() {
         dispatch(msg);
 }
 
-void Win32Layer::wait(const std::optional<runner::Clock::time_point>& until) {
+bool Win32Layer::wait(const std::optional<runner::Clock::time_point>& until) {
     if (!until) {
         WaitMessage();
-        return;
+        return true;
     }
     const auto left = *until - now();
-    if (left <= runner::Clock::duration::zero()) return;
+    if (left <= runner::Clock::duration::zero()) return true;
     // Rounded up, so the loop never wakes just before the instant and spins.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     const DWORD timeout = ms > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<DWORD>(ms);
@@ -130,11 +137,13 @@ void Win32Layer::wait(const std::optional<runner::Clock::time_point>& until) {
                  .count();
         if (SetWaitableTimer(fine_timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
             HANDLE timer = fine_timer_.get();
-            MsgWaitForMultipleObjectsEx(1, &timer, timeout, QS_ALLINPUT, wake_on_new_input);
-            return;
+            const DWORD woke =
+                MsgWaitForMultipleObjectsEx(1, &timer, timeout, QS_ALLINPUT, wake_on_new_input);
+            return woke != WAIT_OBJECT_0 && woke != WAIT_TIMEOUT;
         }
     }
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, wake_on_new_input);
+    return MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, wake_on_new_input) !=
+           WAIT_TIMEOUT;
 }
 
 bool Win32Layer::drain(const runner::EventHandler& handler) {
@@ -160,14 +169,19 @@ common::Result<void, runner::Error> Win32Layer::run(runner::EventHandler& handle
     if (handler_) return common::Unexpected{runner::errors::already_running()};
     handler_ = &handler;
     handler.resumed();
+    // After a wait that ran to its end nothing new has come, and a sweep of the queue would only
+    // find it empty (under Wine a request to the server, every paced frame). Whatever arrives
+    // from then on is still unread, so the next wait returns at once for it.
+    bool may_hold_messages = true;
     while (!handler.exit_requested()) {
         // Bounded, so that a peer posting faster than this reads cannot stop the frames.
-        const bool emptied = drain(handler);
+        const bool emptied = !may_hold_messages || drain(handler);
+        may_hold_messages = true;
         if (handler.exit_requested()) break;
         const auto wake = handler.about_to_wait();
         if (handler.exit_requested()) break;
         if (emptied)
-            wait(wake);
+            may_hold_messages = wait(wake);
         else
             paint_past_queue();
     }

@@ -35,7 +35,9 @@ class Win32Layer final : public runner::WindowLayer {
     Win32Layer() = default;
     bool init();
     static LRESULT CALLBACK wake_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-    void wait(const std::optional<runner::Clock::time_point>& until);
+    // Waits for new input until `until` (unset: for input alone); false when it ran to the end
+    // with none arriving, so the queue holds nothing new.
+    bool wait(const std::optional<runner::Clock::time_point>& until);
     // Dispatches queued messages for at most runner::limits::max_drain_time and
     // max_drain_events; true once the queue is empty (or the handler wants to exit), false when
     // the bound stopped it with messages left.
@@ -47,7 +49,8 @@ class Win32Layer final : public runner::WindowLayer {
     // messages they are not lost while a modal loop (moving, sizing) runs.
     UniqueHwnd wake_window_;
     // A timer finer than the system's tick (15.6 ms by default), for waits until a refresh
-    // deadline; null where the system offers none, and the wait's own timeout serves.
+    // deadline; null where the system offers none or none is needed (Wine), and the wait's own
+    // timeout serves.
     UniqueHandle fine_timer_;
     runner::EventHandler* handler_ = nullptr;
 };

@@ -5,7 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "runner/limits.hpp"
 #include "runner/runner.hpp"
@@ -205,13 +208,16 @@ struct CountingLoop final : runner::EventHandler {
     int rounds = 0;
 };
 
-// Spins like the program: a repaint asked in every frame, for half a second.
+// Spins like the program: a repaint asked in every frame, for half a second unless told.
 class SpinningApp final : public runner::App {
   public:
-    explicit SpinningApp(int& frames) : frames_(frames) {}
+    explicit SpinningApp(int& frames,
+                         std::chrono::milliseconds spin_for = std::chrono::milliseconds(500),
+                         std::atomic<HWND>* window = nullptr)
+        : frames_(frames), spin_for_(spin_for), window_(window) {}
     void update(toolkit::Context& ctx, runner::AppFrame& frame) override {
-        if (++frames_ == 1)
-            end_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        if (window_) window_->store(static_cast<HWND>(frame.native_handles().window));
+        if (++frames_ == 1) end_ = std::chrono::steady_clock::now() + spin_for_;
         if (!closing_ && std::chrono::steady_clock::now() >= end_) {
             closing_ = true;
             PostMessageW(static_cast<HWND>(frame.native_handles().window), WM_CLOSE, 0, 0);
@@ -221,6 +227,8 @@ class SpinningApp final : public runner::App {
 
   private:
     int& frames_;
+    std::chrono::milliseconds spin_for_;
+    std::atomic<HWND>* window_;
     std::chrono::steady_clock::time_point end_;
     bool closing_ = false;
 };
@@ -244,6 +252,67 @@ TEST(Run, BetweenPacedFramesTheLoopSleeps) {
     // About two rounds a frame (the paint message, then the wait); more than three means waits
     // that return with nothing to read.
     EXPECT_LT(counting.rounds, 3 * frames + 20) << frames << " frames";
+}
+
+// When the loop took each key message off the queue.
+std::vector<std::chrono::steady_clock::time_point> keys_taken;
+
+LRESULT CALLBACK note_key_taken(int code, WPARAM removal, LPARAM lparam) {
+    const auto* msg = reinterpret_cast<const MSG*>(lparam);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_KEYDOWN)
+        keys_taken.push_back(std::chrono::steady_clock::now());
+    return CallNextHookEx(nullptr, code, removal, lparam);
+}
+
+// Held frames wait in the loop's own wait, which input ends at once: a key posted between paced
+// frames is taken within a millisecond or so, not at the next frame's deadline (on
+// average half a period later), whenever in the period it comes.
+TEST(Run, InputWakesAPacedLoopAtOnce) {
+    auto loop = win32::Win32Layer::instance();
+    ASSERT_TRUE(loop);
+    int frames = 0;
+    std::atomic<HWND> window{nullptr};
+    // Shown without activation, so that it takes the foreground from no other program's window.
+    runner::Settings settings;
+    settings.window.active = false;
+    runner::Runner r(
+        **loop, "Velomire", settings, [&](const runner::CreationContext&) -> runner::AppResult {
+            // Closed by the poster; the app's own close is only a backstop.
+            std::unique_ptr<runner::App> app =
+                std::make_unique<SpinningApp>(frames, std::chrono::seconds(10), &window);
+            return app;
+        });
+    constexpr int keys = 24;
+    std::vector<std::chrono::steady_clock::time_point> posted;
+    std::thread poster([&] {
+        // Past the first frames, once presents that never wait have made the runner pace.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        while (!window.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < keys; ++i) {
+            // 23 ms apart: the posts fall at every phase of a 16.7 ms period.
+            std::this_thread::sleep_for(std::chrono::milliseconds(23));
+            posted.push_back(std::chrono::steady_clock::now());
+            PostMessageW(window.load(), WM_KEYDOWN, 'A', 1);
+        }
+        PostMessageW(window.load(), WM_CLOSE, 0, 0);
+    });
+    keys_taken.clear();
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &note_key_taken, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const auto ran = (*loop)->run(r);
+    UnhookWindowsHookEx(hook);
+    poster.join();
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(r.result()) << r.result().error().details;
+    ASSERT_EQ(keys_taken.size(), posted.size());
+    std::vector<double> delays_ms;
+    for (std::size_t i = 0; i < posted.size(); ++i)
+        delays_ms.push_back(
+            std::chrono::duration<double, std::milli>(keys_taken[i] - posted[i]).count());
+    std::sort(delays_ms.begin(), delays_ms.end());
+    // A wait that input does not end would put the median near 8 ms at 60 Hz.
+    EXPECT_LT(delays_ms[delays_ms.size() / 2], 4.0) << "slowest " << delays_ms.back() << " ms";
 }
 
 }  // namespace

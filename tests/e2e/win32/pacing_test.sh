@@ -1,7 +1,8 @@
 #!/bin/bash
 # Frames paced to the display: Xvfb never makes a swap wait, so a program that draws whenever a
 # frame is due would draw thousands a second. Frames are counted outside the program, from Wine's
-# own trace of its OpenGL driver (one wglSwapBuffers line per presented frame).
+# own trace of its OpenGL driver (one wglSwapBuffers line per presented frame). The frames are
+# drawn without helper threads.
 #   pacing_test.sh VELOMIRE_EXE
 . "$(dirname "$0")/lib.sh" "$@"
 . "$E2E_DIR/../pacing.sh"
@@ -20,6 +21,14 @@ rate=$(awk -v n=$((s1 - s0)) -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", n / (b
 at_most_one_frame_per_refresh "$rate" || fail "$rate frames a second, more than one per refresh"
 awk -v r="$rate" 'BEGIN {exit !(r >= 10)}' || fail "only $rate frames a second"
 pass "$rate frames a second while spinning"
+
+# The host's software rasteriser would start a thread per processor and wake every one of them for
+# each frame; the program draws on its drawing thread alone.
+program=$(pgrep -P "$APP_PID" | head -1)
+[ -n "$program" ] || fail "no program process under $APP_PID"
+helpers=$(cat /proc/"$program"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-')
+[ "$helpers" = 0 ] || fail "$helpers rasteriser threads"
+pass "no rasteriser threads beside the drawing thread"
 
 close_with_wm_request "$W"
 wait_app_exit "$E2E_EXIT_WAIT"

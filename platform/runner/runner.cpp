@@ -12,6 +12,11 @@ namespace runner {
 namespace {
 // Bounds the frame rate while minimised, where presenting does not wait for anything.
 constexpr std::chrono::milliseconds minimized_pause{10};
+
+// A zero size (minimised, or not yet mapped) has nothing to draw into.
+bool has_area(PixelSize size) {
+    return size.width > 0 && size.height > 0;
+}
 }  // namespace
 
 Runner::Runner(WindowLayer& layer, std::string_view app_name, const Settings& settings,
@@ -96,42 +101,63 @@ void Runner::draw_frame() {
     in_frame_ = true;
     const Clock::time_point frame_start = layer_.now();
 
+    const PixelSize size = gather_window_input();
+    icon_.run(*window_);
+    const toolkit::FullOutput output = build_frame();
+    window_->update_access_tree(output.platform_output.access_tree);
+    auto regions = paint(output, size);
+    if (!regions) {
+        in_frame_ = false;
+        return fail(std::move(regions.error()));
+    }
+    show_once_painted();
+    auto presented = present(frame_start, has_area(size), regions->present);
+    in_frame_ = false;
+    if (!presented) return fail(std::move(presented.error()));
+    after_present();
+}
+
+// What the window says of itself, as this frame's input; returns the client size.
+PixelSize Runner::gather_window_input() {
     const WindowInfo info = window_->info();
-    const PixelSize size = info.client_size;
     // In pixels: the toolkit converts to points once it has applied a pending zoom.
-    if (size.width > 0 && size.height > 0) {
-        input_.screen_size = toolkit::ScreenSize{size.width, size.height};
+    if (has_area(info.client_size)) {
+        input_.screen_size = toolkit::ScreenSize{info.client_size.width, info.client_size.height};
     } else {
         input_.screen_size.reset();
     }
     input_.scale_factor = static_cast<float>(info.scale_factor);
     input_.system_theme = info.system_theme;
     input_.focused = info.focused;
+    return info.client_size;
+}
 
-    icon_.run(*window_);
-
+// Runs the application through the toolkit's frame with the input gathered so far.
+toolkit::FullOutput Runner::build_frame() {
     input_.time = std::chrono::duration<double>(layer_.now() - clock_start_).count();
 
     app_->raw_input_hook(*ctx_, input_);
-    const toolkit::FullOutput output =
+    toolkit::FullOutput output =
         ctx_->run(input_, [this](toolkit::Context& ctx) { app_->update(ctx, *frame_); });
 
     if (input_.close_requested) close_flag_ = true;
     // Whatever arrives from here on belongs to the next frame.
     input_.clear_frame_input();
+    return output;
+}
 
-    window_->update_access_tree(output.platform_output.access_tree);
+// Paints the frame's meshes into the back buffer; returns what differs from the last presented
+// frame.
+common::Result<FrameRegions, Error> Runner::paint(const toolkit::FullOutput& output,
+                                                  PixelSize size) {
     const toolkit::Meshes& meshes = ctx_->tessellate(output);
     // With the style this frame was built with, so a theme switch clears in the new palette.
     const toolkit::Rgba clear = app_->clear_color(ctx_->style());
 
-    if (auto current = window_->make_current(); !current) {
-        in_frame_ = false;
-        return fail(errors::no_current_context(current.error()));
-    }
-    const bool drawn = size.width > 0 && size.height > 0;
+    if (auto current = window_->make_current(); !current)
+        return common::Unexpected{errors::no_current_context(current.error())};
     FrameRegions regions{toolkit::PixelRect::everything(), toolkit::PixelRect::everything()};
-    if (drawn) {
+    if (has_area(size)) {
         toolkit::FrameDamage changed = output.damage;
         // The clear colour shows wherever no shape covers the surface.
         if (!(clear == last_clear_)) changed.whole_surface = true;
@@ -141,22 +167,30 @@ void Runner::draw_frame() {
     }
     last_clear_ = clear;
     painter_->paint(clear, meshes, size, regions.redraw);
+    return regions;
+}
 
-    if (first_frame_) {
-        // Shown before presenting, so the window never appears unpainted; a window asked to stay
-        // hidden is drawn all the same, so it has a picture whenever it is shown.
-        first_frame_ = false;
-        if (visible_) window_->show_and_activate();
-    }
+void Runner::show_once_painted() {
+    if (!first_frame_) return;
+    // Shown before presenting, so the window never appears unpainted; a window asked to stay
+    // hidden is drawn all the same, so it has a picture whenever it is shown.
+    first_frame_ = false;
+    if (visible_) window_->show_and_activate();
+}
 
+// Presents the frame (only the changed region where something was drawn) and tells the pacer
+// how long that took.
+common::Result<void, Error> Runner::present(Clock::time_point frame_start, bool drawn,
+                                            const toolkit::PixelRect& changed) {
     const Clock::time_point present_start = layer_.now();
-    auto presented = drawn ? window_->present_changed(regions.present) : window_->present();
+    auto presented = drawn ? window_->present_changed(changed) : window_->present();
     pacer_.presented(frame_start, present_start, layer_.now(),
                      limits::refresh_period(window_->refresh_rate()));
     ++frames_drawn_;
-    in_frame_ = false;
-    if (!presented) return fail(std::move(presented.error()));
+    return presented;
+}
 
+void Runner::after_present() {
     if (window_->info().minimized) layer_.sleep(minimized_pause);
 
     if (close_flag_) exit_ = true;

@@ -60,7 +60,16 @@ class Runner final : public EventHandler {
 
   private:
     static void on_repaint(void* user, const toolkit::RepaintRequest& request);
+    // One frame, in this order: the window's state as input, the icon, the toolkit frame, the
+    // access tree, paint, show (first frame), present, then the rules that follow a present.
     void draw_frame();
+    PixelSize gather_window_input();
+    toolkit::FullOutput build_frame();
+    common::Result<FrameRegions, Error> paint(const toolkit::FullOutput& output, PixelSize size);
+    void show_once_painted();
+    common::Result<void, Error> present(Clock::time_point frame_start, bool drawn,
+                                        const toolkit::PixelRect& changed);
+    void after_present();
     void fail(Error error);
     void repaint_now();
     void add_event(const toolkit::Event& event);

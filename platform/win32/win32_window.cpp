@@ -212,67 +212,124 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (uia_bridge_.on_message(msg, wparam, lparam)) return 0;
     switch (msg) {
         case WM_PAINT:
-            // The frame covers the whole client area, so validating all of it is all that
-            // BeginPaint/EndPaint would add, at twice the cost; the internal-paint request was
-            // consumed when this message was retrieved.
-            ValidateRect(hwnd, nullptr);
-            if (gl_) handler_.redraw_requested();
-            return 0;
         case WM_ERASEBKGND:
-            return 1;  // every frame covers the whole client area
         case WM_SIZE:
-            // Anyone may post WM_SIZE with any size and state, so its parameters are not read:
-            // it only says when to ask the window itself.
-            read_client_state(hwnd);
-            if (gl_) handler_.resized(client_size_);
-            return 0;
+            return on_surface_message(hwnd, msg);
+        case WM_CLOSE:
+        case WM_DESTROY:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            return on_lifetime_message(msg);
+        case WM_MOUSEMOVE:
+        case WM_MOUSELEAVE:
+            return on_pointer_message(hwnd, msg, lparam);
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            return on_key_message(hwnd, msg, wparam, lparam);
+        case WM_DROPFILES:
+        case WM_GETOBJECT:
+            return on_shell_message(hwnd, msg, wparam, lparam);
+        case WM_SETTINGCHANGE:
+        case WM_DISPLAYCHANGE:
+        case WM_DPICHANGED:
+        case queued_dpi_change_message:
+            return on_system_message(hwnd, msg, wparam, lparam);
+        case WM_MOVE:
+        case WM_GETMINMAXINFO:
+        case WM_WINDOWPOSCHANGING:
+        case WM_SYSCOMMAND:
+        case WM_ENTERSIZEMOVE:
+        case WM_EXITSIZEMOVE:
+            return on_placement_message(hwnd, msg, wparam, lparam);
+        default:
+            return DefWindowProcW(hwnd, msg, wparam, lparam);
+    }
+}
+
+// Painting, erasing and sizing the client area.
+LRESULT Win32Window::on_surface_message(HWND hwnd, UINT msg) {
+    if (msg == WM_ERASEBKGND) return 1;  // every frame covers the whole client area
+    if (msg == WM_PAINT) {
+        // The frame covers the whole client area, so validating all of it is all that
+        // BeginPaint/EndPaint would add, at twice the cost; the internal-paint request was
+        // consumed when this message was retrieved.
+        ValidateRect(hwnd, nullptr);
+        if (gl_) handler_.redraw_requested();
+        return 0;
+    }
+    // WM_SIZE: anyone may post it with any size and state, so its parameters are not read: it
+    // only says when to ask the window itself.
+    read_client_state(hwnd);
+    if (gl_) handler_.resized(client_size_);
+    return 0;
+}
+
+// Closing, destruction and focus.
+LRESULT Win32Window::on_lifetime_message(UINT msg) {
+    switch (msg) {
         case WM_CLOSE:
             // The window stays: the runner closes it after one more frame.
             handler_.close_requested();
-            return 0;
+            break;
         case WM_DESTROY:
             handler_.destroyed();
-            return 0;
+            break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             focused_ = msg == WM_SETFOCUS;
-            return 0;
-        case WM_MOUSEMOVE:
-            // Windows says when the pointer leaves only to a window that asked since it entered.
-            if (!tracking_leave_) {
-                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
-                tracking_leave_ = TrackMouseEvent(&track) != FALSE;
-            }
-            // Signed 16-bit client coordinates: left of or above the client area while a button
-            // holds the pointer.
-            handler_.pointer_moved(
-                runner::limits::pointer_position(static_cast<std::int16_t>(LOWORD(lparam)),
-                                                 static_cast<std::int16_t>(HIWORD(lparam))));
-            return 0;
-        case WM_MOUSELEAVE:
-            tracking_leave_ = false;
-            handler_.pointer_moved(std::nullopt);
-            return 0;
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-            handler_.key(key_event_from_message(msg, wparam, lparam));
-            return 0;
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-            handler_.key(key_event_from_message(msg, wparam, lparam));
-            break;  // DefWindowProc still turns Alt+F4 into SC_CLOSE
-        case WM_DROPFILES:
-            handler_.files_dropped(take_dropped_paths(reinterpret_cast<HDROP>(wparam)));
-            return 0;
-        case WM_GETOBJECT: {
-            LRESULT result = 0;
-            if (uia_bridge_.on_get_object(wparam, lparam, result)) return result;
             break;
-        }
-        case WM_SETTINGCHANGE: {
+    }
+    return 0;
+}
+
+LRESULT Win32Window::on_pointer_message(HWND hwnd, UINT msg, LPARAM lparam) {
+    if (msg == WM_MOUSELEAVE) {
+        tracking_leave_ = false;
+        handler_.pointer_moved(std::nullopt);
+        return 0;
+    }
+    // Windows says when the pointer leaves only to a window that asked since it entered.
+    if (!tracking_leave_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
+        tracking_leave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    // Signed 16-bit client coordinates: left of or above the client area while a button holds
+    // the pointer.
+    handler_.pointer_moved(runner::limits::pointer_position(
+        static_cast<std::int16_t>(LOWORD(lparam)), static_cast<std::int16_t>(HIWORD(lparam))));
+    return 0;
+}
+
+LRESULT Win32Window::on_key_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    handler_.key(key_event_from_message(msg, wparam, lparam));
+    // DefWindowProc still turns Alt+F4 into SC_CLOSE.
+    if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP)
+        return DefWindowProcW(hwnd, msg, wparam, lparam);
+    return 0;
+}
+
+// Dropped files and assistive clients asking for the window's provider.
+LRESULT Win32Window::on_shell_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_DROPFILES) {
+        handler_.files_dropped(take_dropped_paths(reinterpret_cast<HDROP>(wparam)));
+        return 0;
+    }
+    LRESULT result = 0;
+    if (uia_bridge_.on_get_object(wparam, lparam, result)) return result;
+    return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+// The system's settings, displays and DPI changed.
+LRESULT Win32Window::on_system_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+        case WM_SETTINGCHANGE:
             if (theme_.settings_changed(hwnd)) handler_.window_info_changed();
             break;
-        }
+        case WM_DISPLAYCHANGE:
+            monitor_check_ = rate_stale_ = true;
+            break;
         case WM_DPICHANGED:
             // Handled in win32_window_dpi.cpp. The system sends it on this thread, with the
             // rectangle it suggests in lParam (a null one suggests nothing). From another thread it
@@ -287,6 +344,13 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case queued_dpi_change_message:
             on_dpi_changed(hwnd, window_dpi(hwnd), nullptr);
             return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+// Moving, sizing and stacking, by the user or by anyone.
+LRESULT Win32Window::on_placement_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
         case WM_MOVE:
             monitor_check_ = true;  // perhaps onto another monitor
             break;
@@ -301,9 +365,6 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
                 pos->hwndInsertAfter = HWND_BOTTOM;
             break;
         }
-        case WM_DISPLAYCHANGE:
-            monitor_check_ = rate_stale_ = true;
-            break;
         case WM_SYSCOMMAND: {
             // The system's move, size and menu loops run in here, reading the queue themselves.
             const ForeignLoopScope foreign_loop;
@@ -312,8 +373,6 @@ LRESULT Win32Window::handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_ENTERSIZEMOVE:
         case WM_EXITSIZEMOVE:
             moving_or_sizing_ = msg == WM_ENTERSIZEMOVE;
-            break;
-        default:
             break;
     }
     return DefWindowProcW(hwnd, msg, wparam, lparam);

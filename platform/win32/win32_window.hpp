@@ -46,6 +46,14 @@ class Win32Window final : public runner::Window {
     explicit Win32Window(runner::EventHandler& handler) : handler_(handler) {}
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     LRESULT handle(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    // One handler per group of messages; each returns what the procedure returns.
+    LRESULT on_surface_message(HWND hwnd, UINT msg);
+    LRESULT on_lifetime_message(UINT msg);
+    LRESULT on_pointer_message(HWND hwnd, UINT msg, LPARAM lparam);
+    LRESULT on_key_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    LRESULT on_shell_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    LRESULT on_system_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    LRESULT on_placement_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     // `suggested`: the system's rectangle for the new DPI; null when there is none to trust.
     void on_dpi_changed(HWND hwnd, UINT dpi, const RECT* suggested);
     // The client size and minimised and maximised states, asked of the system.

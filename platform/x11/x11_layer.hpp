@@ -47,6 +47,10 @@ class X11Layer final : public freedesktop::DesktopLayer {
   private:
     X11Layer(Display* display, std::string app_name);
     void dispatch(XEvent& event);
+    bool dispatch_display_event(XEvent& event);
+    void client_message_event(X11Window& window, runner::EventHandler& handler,
+                              const XEvent& event) const;
+    void property_event(X11Window& window, const XPropertyEvent& event) const;
     void drain_events();
     void wait(std::optional<runner::Clock::time_point> until);
     // The window's accessibility bridge, while there is one.

@@ -94,6 +94,62 @@ bool server_renders_directly(Display* display) {
            XQueryExtension(display, "DRI2", &opcode, &event, &error);
 }
 
+// The monitor is asked for only when it matters, so an ordinary window costs no round trip.
+Placement placement_on_monitor(Display* display, const runner::WindowAttributes& attributes) {
+    return placement_for(attributes, attributes.fit_to_monitor || attributes.centered
+                                         ? monitor_for(display, attributes.position)
+                                         : runner::DesktopArea{});
+}
+
+// GLX, where it can copy a changed rectangle into the window; nothing otherwise.
+std::optional<Attempt> attempt_partial_glx(Display* display, const Atoms& atoms,
+                                           const runner::WindowAttributes& attributes,
+                                           const Placement& placement) {
+    GlConfigResult glx = choose_glx_config(display, attributes.gl);
+    if (!glx || !(*glx)->presents_part()) return std::nullopt;
+    auto made = attempt(display, atoms, attributes, placement, std::move(glx));
+    if (!made) return std::nullopt;
+    return std::move(*made);
+}
+
+// EGL without a driver for the display means a driver is what is missing, whatever GLX said
+// (without one it has only an indirect context, or none); otherwise the kind of the attempt that
+// got further. The details of both.
+runner::Error both_failed(const runner::Error& egl_error, const runner::Error& glx_error) {
+    runner::ErrorKind kind = glx_error.kind;
+    if (egl_error.kind == runner::ErrorKind::no_gl_driver ||
+        egl_error.kind == runner::ErrorKind::opengl)
+        kind = egl_error.kind;
+    return runner::errors::with_driver_hint(runner::errors::joined(kind, egl_error, glx_error));
+}
+
+// EGL first; GLX when EGL cannot be set up at any step.
+// Workaround(Mesa): where EGL can present only whole frames and GLX can copy a changed rectangle
+// into the window (the software rasteriser without DRI3, as on Xvfb), GLX is tried first: the
+// same frame costs a fraction there.
+common::Result<Attempt, runner::Error> attempt_interfaces(
+    Display* display, const Atoms& atoms, const runner::WindowAttributes& attributes,
+    const Placement& placement) {
+    // Without direct rendering only GLX presents part of a frame (see the README), so it is asked
+    // first there, which also spares setting up EGL's driver beside it.
+    if (!server_renders_directly(display)) {
+        if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
+            return std::move(*made);
+    }
+    GlConfigResult egl = choose_egl_config(display, attributes.gl);
+    if (egl && !(*egl)->presents_part()) {
+        if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
+            return std::move(*made);
+    }
+    auto made = attempt(display, atoms, attributes, placement, std::move(egl));
+    if (made) return made;
+    runner::Error egl_error = std::move(made.error());
+    made =
+        attempt(display, atoms, attributes, placement, choose_glx_config(display, attributes.gl));
+    if (made) return made;
+    return common::Unexpected{both_failed(egl_error, made.error())};
+}
+
 }  // namespace
 
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
@@ -107,68 +163,26 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
     Display* display = layer.display();
     const freedesktop::RasteriserThreads threads;  // while either interface sets up its driver
-    // The monitor is asked for only when it matters, so an ordinary window costs no round trip.
-    const Placement placement =
-        placement_for(attributes, attributes.fit_to_monitor || attributes.centered
-                                      ? monitor_for(display, attributes.position)
-                                      : runner::DesktopArea{});
-    const runner::PixelSize size = placement.size;
-    // EGL first; GLX when EGL cannot be set up at any step.
-    // Workaround(Mesa): where EGL can present only whole frames and GLX can copy a changed
-    // rectangle into the window (the software rasteriser without DRI3, as on Xvfb), GLX is tried
-    // first: the same frame costs a fraction there.
-    const auto finish =
-        [&](Attempt made) -> common::Result<std::unique_ptr<X11Window>, runner::Error> {
-        auto window =
-            std::unique_ptr<X11Window>(new X11Window(layer, std::move(made.gl), scale_factor));
-        window->window_ = std::move(made.window);
-        window->colormap_ = std::move(made.colormap);
-        window->size_ = size;
-        window->resizer_ = ScaleResizer(size, scale_factor);
-        window->activate_ = attributes.activate;
-        // Files dragged from file managers and other programs are taken as copies.
-        window->drop_target_ =
-            std::make_unique<DropTarget>(display, window->window_.get(), attributes.drag_and_drop);
-        return window;
-    };
+    const Placement placement = placement_on_monitor(display, attributes);
     // The drivers' loaders speak on standard error while they look; the program does not.
     const freedesktop::DriverMessagesMuted muted;
-    // Without direct rendering only GLX presents part of a frame (see the README), so it is asked
-    // first there, which also spares setting up EGL's driver beside it.
-    if (!server_renders_directly(display)) {
-        GlConfigResult glx = choose_glx_config(display, attributes.gl);
-        if (glx && (*glx)->presents_part()) {
-            auto made = attempt(display, layer.atoms(), attributes, placement, std::move(glx));
-            if (made) return finish(std::move(*made));
-        }
-    }
-    GlConfigResult egl = choose_egl_config(display, attributes.gl);
-    if (egl && !(*egl)->presents_part()) {
-        GlConfigResult glx = choose_glx_config(display, attributes.gl);
-        if (glx && (*glx)->presents_part()) {
-            auto made = attempt(display, layer.atoms(), attributes, placement, std::move(glx));
-            if (made) return finish(std::move(*made));
-        }
-    }
-    auto made = attempt(display, layer.atoms(), attributes, placement, std::move(egl));
-    if (!made) {
-        runner::Error egl_error = std::move(made.error());
-        made = attempt(display, layer.atoms(), attributes, placement,
-                       choose_glx_config(display, attributes.gl));
-        if (!made) {
-            runner::Error& glx_error = made.error();
-            // EGL without a driver for the display means a driver is what is missing, whatever
-            // GLX said (without one it has only an indirect context, or none); otherwise the kind
-            // of the attempt that got further. The details of both.
-            runner::ErrorKind kind = glx_error.kind;
-            if (egl_error.kind == runner::ErrorKind::no_gl_driver ||
-                egl_error.kind == runner::ErrorKind::opengl)
-                kind = egl_error.kind;
-            return common::Unexpected{runner::errors::with_driver_hint(
-                runner::errors::joined(kind, egl_error, glx_error))};
-        }
-    }
-    return finish(std::move(*made));
+    auto made = attempt_interfaces(display, layer.atoms(), attributes, placement);
+    if (!made) return common::Unexpected{std::move(made.error())};
+    auto window =
+        std::unique_ptr<X11Window>(new X11Window(layer, std::move(made->gl), scale_factor));
+    window->window_ = std::move(made->window);
+    window->colormap_ = std::move(made->colormap);
+    window->take_attributes(attributes, placement.size);
+    return window;
+}
+
+void X11Window::take_attributes(const runner::WindowAttributes& attributes,
+                                runner::PixelSize size) {
+    size_ = size;
+    resizer_ = ScaleResizer(size, scale_factor_);
+    activate_ = attributes.activate;
+    // Files dragged from file managers and other programs are taken as copies.
+    drop_target_ = std::make_unique<DropTarget>(display_, window_.get(), attributes.drag_and_drop);
 }
 
 X11Window::~X11Window() {

@@ -86,6 +86,8 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
 
   private:
     X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor);
+    // What the window keeps of its attributes once its native window exists.
+    void take_attributes(const runner::WindowAttributes& attributes, runner::PixelSize size);
     void write_icons();
 
     // freedesktop::AtspiHost

@@ -110,6 +110,16 @@ TEST_F(WindowTest, PointerMovesArePassedOnInSignedPixelsAndLeavingAsNone) {
     EXPECT_EQ(recorder.pointers, expected);
 }
 
+TEST_F(WindowTest, FocusIsReadFromItsMessagesAndErasingIsLeftToTheFrame) {
+    HWND hwnd = window->hwnd();
+    SendMessageW(hwnd, WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(window->info().focused);
+    SendMessageW(hwnd, WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(window->info().focused);
+    // Non-zero: the background counts as erased, so the system paints nothing under the frame.
+    EXPECT_EQ(SendMessageW(hwnd, WM_ERASEBKGND, 0, 0), 1);
+}
+
 // Under Wine every display lists swap-copy formats, so the surface takes one: after a present the
 // back buffer still holds that frame (read back here), which is what lets the next frame draw only
 // what changed. A resize or a minimise makes its contents unknown.

@@ -422,9 +422,9 @@ std::vector<std::uint32_t> AtspiBridge::states_of(const Target& target) const {
     return words;
 }
 
-PixelRect AtspiBridge::extents_of(const Target& target, CoordType coords) const {
+AtspiExtents AtspiBridge::extents_of(const Target& target, CoordType coords) const {
     if (target.kind == Target::Kind::application) return {};
-    PixelRect client;
+    AtspiExtents client;
     if (target.id == toolkit::root_node_id) {
         const runner::PixelSize size = host_.window_info().client_size;
         client = {0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
@@ -482,8 +482,8 @@ void AtspiBridge::emit_changes(const toolkit::AccessTree& next) {
     }
     for (const toolkit::AccessNode& n : next.nodes) {
         if (n.id == next.root || !tree_.find(n.id)) continue;
-        const PixelRect before = client_rect_of(tree_, n.id);
-        const PixelRect after = client_rect_of(next, n.id);
+        const AtspiExtents before = client_rect_of(tree_, n.id);
+        const AtspiExtents after = client_rect_of(next, n.id);
         if (before == after || !listeners_.wants(AtspiEvent::bounds_changed)) continue;
         sd_bus_emit_signal(bus, path_of(n.id).c_str(), "org.a11y.atspi.Event.Object",
                            "BoundsChanged", "siiva{sv}", "", 0, 0, "(iiii)", after.x, after.y,

@@ -81,7 +81,7 @@ class AtspiBridge {
     std::string name_of(const Target& target) const;
     std::uint32_t role_of(const Target& target) const;
     std::vector<std::uint32_t> states_of(const Target& target) const;
-    PixelRect extents_of(const Target& target, CoordType coords) const;
+    AtspiExtents extents_of(const Target& target, CoordType coords) const;
     void append_reference(sd_bus_message* message, const std::optional<Target>& target) const;
     void grab_focus(const Target& target);
     const std::string& app_name() const { return app_name_; }

@@ -21,14 +21,14 @@ int to_pixel(double v) {
 
 }  // namespace
 
-PixelRect client_rect_of(const toolkit::AccessTree& tree, toolkit::NodeId id) {
+AtspiExtents client_rect_of(const toolkit::AccessTree& tree, toolkit::NodeId id) {
     const std::optional<toolkit::AccessRect> r = toolkit::client_pixel_rect(tree, id);
     if (!r) return {};
     const int left = to_pixel(r->x0), top = to_pixel(r->y0);
     return {left, top, std::max(0, to_pixel(r->x1) - left), std::max(0, to_pixel(r->y1) - top)};
 }
 
-PixelRect in_coords(PixelRect r, CoordType coords, std::optional<ScreenPoint> client_origin) {
+AtspiExtents in_coords(AtspiExtents r, CoordType coords, std::optional<ScreenPoint> client_origin) {
     if (coords == CoordType::screen && client_origin) {
         r.x += client_origin->x;
         r.y += client_origin->y;

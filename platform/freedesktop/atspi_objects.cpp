@@ -259,7 +259,7 @@ int extents(sd_bus_message* m, void* user, sd_bus_error* error) {
     if (!t) return unknown_object(error);
     std::uint32_t coords = 0;
     if (const int r = sd_bus_message_read(m, "u", &coords); r < 0) return r;
-    const PixelRect e = bridge_of(user).extents_of(*t, coord_type(coords));
+    const AtspiExtents e = bridge_of(user).extents_of(*t, coord_type(coords));
     return sd_bus_reply_method_return(m, "(iiii)", e.x, e.y, e.width, e.height);
 }
 
@@ -268,14 +268,14 @@ int position(sd_bus_message* m, void* user, sd_bus_error* error) {
     if (!t) return unknown_object(error);
     std::uint32_t coords = 0;
     if (const int r = sd_bus_message_read(m, "u", &coords); r < 0) return r;
-    const PixelRect e = bridge_of(user).extents_of(*t, coord_type(coords));
+    const AtspiExtents e = bridge_of(user).extents_of(*t, coord_type(coords));
     return sd_bus_reply_method_return(m, "ii", e.x, e.y);
 }
 
 int size(sd_bus_message* m, void* user, sd_bus_error* error) {
     const auto t = target_of(m, user);
     if (!t) return unknown_object(error);
-    const PixelRect e = bridge_of(user).extents_of(*t, CoordType::window);
+    const AtspiExtents e = bridge_of(user).extents_of(*t, CoordType::window);
     return sd_bus_reply_method_return(m, "ii", e.width, e.height);
 }
 
@@ -285,7 +285,7 @@ int contains(sd_bus_message* m, void* user, sd_bus_error* error) {
     int x = 0, y = 0;
     std::uint32_t coords = 0;
     if (const int r = sd_bus_message_read(m, "iiu", &x, &y, &coords); r < 0) return r;
-    const PixelRect e = bridge_of(user).extents_of(*t, coord_type(coords));
+    const AtspiExtents e = bridge_of(user).extents_of(*t, coord_type(coords));
     return sd_bus_reply_method_return(m, "b", e.contains(x, y) ? 1 : 0);
 }
 

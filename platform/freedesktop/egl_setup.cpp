@@ -132,7 +132,8 @@ std::optional<std::size_t> exact_rgb8(std::span<const EglConfigBits> configs,
         std::optional<std::size_t> with_alpha;
         for (std::size_t i = 0; i < configs.size(); ++i) {
             const EglConfigBits& c = configs[i];
-            if (!c.usable || !pass.accepts(c.slow) || c.red != 8 || c.green != 8 || c.blue != 8)
+            if (!c.usable || !pass.accepts(runner::acceleration_of_caveat(c.slow)) || c.red != 8 ||
+                c.green != 8 || c.blue != 8)
                 continue;
             if (c.alpha == 0) return i;
             if (c.alpha == 8 && !with_alpha) with_alpha = i;

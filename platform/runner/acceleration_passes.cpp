@@ -4,17 +4,17 @@ namespace runner {
 
 namespace {
 
-constexpr AccelerationPass any{true, true};
-constexpr AccelerationPass hardware_only[] = {{false, true}};
+constexpr AccelerationPass any{true, true, true};
+constexpr AccelerationPass full_only[] = {{true, false, false}};
 constexpr AccelerationPass any_only[] = {any};
-constexpr AccelerationPass software_first[] = {{true, false}, any};
+constexpr AccelerationPass software_first[] = {{false, false, true}, any};
 
 }  // namespace
 
 std::span<const AccelerationPass> acceleration_passes(HardwareAcceleration acceleration) {
     switch (acceleration) {
         case HardwareAcceleration::required:
-            return hardware_only;
+            return full_only;
         case HardwareAcceleration::off:
             return software_first;
         case HardwareAcceleration::preferred:

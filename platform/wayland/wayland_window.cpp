@@ -157,7 +157,7 @@ void WaylandWindow::send_limits() {
 
 WaylandWindow::~WaylandWindow() {
     layer_.window_destroyed(this);
-    bridge_.reset();
+    close_access_bridge();
     gl_.reset();  // surface and context before the window
     frame_.reset();
     decor_.reset();
@@ -196,10 +196,6 @@ void WaylandWindow::show_and_activate() {
 
 common::Result<void, std::string> WaylandWindow::make_current() {
     return gl_->make_current();
-}
-
-common::Result<void, runner::Error> WaylandWindow::present() {
-    return present_changed(toolkit::PixelRect::everything());
 }
 
 int WaylandWindow::buffer_age() {
@@ -272,16 +268,9 @@ bool WaylandWindow::set_icon(runner::IconKind, const runner::IconImage&) {
     return false;
 }
 
-void WaylandWindow::attach_access_bridge() {
+freedesktop::DesktopWindow::AccessBus WaylandWindow::access_bus() const {
     // Wayland publishes no accessibility bus of its own: the environment or the session bus.
-    if (!bridge_) {
-        bridge_ = std::make_unique<freedesktop::AtspiBridge>(*this, layer_.app_name(),
-                                                             std::string(), layer_.session_bus());
-    }
-}
-
-void WaylandWindow::update_access_tree(const toolkit::AccessTree* tree) {
-    if (bridge_) bridge_->update(tree);
+    return {layer_.app_name(), std::string(), layer_.session_bus()};
 }
 
 runner::EventHandler* WaylandWindow::event_handler() const {
@@ -381,7 +370,7 @@ void WaylandWindow::apply_configure(std::uint32_t) {
     if (!gl_ || !handler) return;  // still being set up: the size is taken before the surface
     if (pending_activated_ != focused_) {
         focused_ = pending_activated_;
-        if (bridge_) bridge_->window_changed();
+        facts_changed();
     }
     const runner::PixelSize physical = sizing_.physical();
     if (physical != physical_) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "freedesktop/atspi_bridge.hpp"
+#include "freedesktop/desktop_window.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/decor_frame.hpp"
 #include "wayland/egl_surface.hpp"
@@ -31,9 +31,7 @@ namespace wayland {
 
 class WaylandLayer;
 
-class WaylandWindow final : public runner::Window,
-                            public freedesktop::AtspiHost,
-                            private DecorFrame::Events {
+class WaylandWindow final : public freedesktop::DesktopWindow, private DecorFrame::Events {
   public:
     // The window with its role, configured once by the compositor, and its context current on
     // its surface. Nothing is shown: no buffer is attached before the first present.
@@ -47,7 +45,6 @@ class WaylandWindow final : public runner::Window,
     runner::GlContext gl_context() const override;
     void show_and_activate() override;
     common::Result<void, std::string> make_current() override;
-    common::Result<void, runner::Error> present() override;
     int buffer_age() override;
     common::Result<void, runner::Error> present_changed(const toolkit::PixelRect& changed) override;
     void request_paint() override;
@@ -55,18 +52,14 @@ class WaylandWindow final : public runner::Window,
     bool thread_has_active_window() const override { return shown_; }
     runner::IconSizes icon_sizes() const override { return {}; }
     bool set_icon(runner::IconKind kind, const runner::IconImage& image) override;
-    void attach_access_bridge() override;
-    void update_access_tree(const toolkit::AccessTree* tree) override;
 
-    // freedesktop::AtspiHost. Wayland tells a client nothing of where its window is: extents
+    // freedesktop::DesktopWindow. Wayland tells a client nothing of where its window is: extents
     // are relative to the window.
     std::string window_title() const override { return title_; }
-    runner::WindowInfo window_info() const override { return info(); }
     std::optional<freedesktop::ScreenPoint> client_origin_on_screen() const override {
         return std::nullopt;
     }
     runner::EventHandler* event_handler() const override;
-    freedesktop::AtspiBridge* bridge() const { return bridge_.get(); }
 
     wl_surface* surface() const { return surface_; }
     // The integer scale the pointer's cursor is drawn at over the window.
@@ -98,6 +91,8 @@ class WaylandWindow final : public runner::Window,
     explicit WaylandWindow(WaylandLayer& layer);
     // The xdg_toplevel this layer makes itself, with server-side decorations where offered.
     void make_toplevel(const runner::WindowAttributes& attributes);
+    // freedesktop::DesktopWindow
+    AccessBus access_bus() const override;
     // DecorFrame::Events
     std::pair<std::int32_t, std::int32_t> configured(const DecorFrame::Configure& c) override;
     void close_requested() override;
@@ -123,8 +118,7 @@ class WaylandWindow final : public runner::Window,
     std::string title_;                    // as set: Wayland cannot be asked for it
     runner::WindowAttributes attributes_;  // the limits follow the scale
     ToplevelLimits limits_;                // as last sent
-    std::unique_ptr<freedesktop::AtspiBridge> bridge_;
-    std::unique_ptr<DecorFrame> decor_;  // where libdecor makes the toplevel and its frame
+    std::unique_ptr<DecorFrame> decor_;    // where libdecor makes the toplevel and its frame
     std::unique_ptr<EglSurface> gl_;
     Proxy<wl_callback> frame_;
 

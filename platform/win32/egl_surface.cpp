@@ -221,8 +221,7 @@ class EglSurface final : public GlSurface {
             EGLint caveat = egl_none, samples = 0;
             egl_.get_config_attrib(display_, configs[i], egl_config_caveat, &caveat);
             egl_.get_config_attrib(display_, configs[i], egl_samples, &samples);
-            traits.push_back({true,
-                              caveat == egl_slow_config ? Acceleration::none : Acceleration::full,
+            traits.push_back({true, runner::acceleration_of_caveat(caveat == egl_slow_config),
                               static_cast<std::uint32_t>(samples > 0 ? samples : 0), false});
         }
         const std::optional<std::size_t> chosen = choose_format(traits, r);

@@ -7,21 +7,16 @@ namespace win32 {
 
 std::optional<std::size_t> choose_format(std::span<const FormatTraits> formats,
                                          const runner::GlRequest& request) {
-    using runner::HardwareAcceleration;
     std::vector<std::size_t> candidates;
-    bool any_unaccelerated = false;
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        const FormatTraits& f = formats[i];
-        if (!f.usable || f.samples < request.multisampling) continue;
-        if (request.hardware_acceleration == HardwareAcceleration::required &&
-            f.acceleration != Acceleration::full)
-            continue;
-        any_unaccelerated = any_unaccelerated || f.acceleration == Acceleration::none;
-        candidates.push_back(i);
+    for (const runner::AccelerationPass& pass :
+         runner::acceleration_passes(request.hardware_acceleration)) {
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            const FormatTraits& f = formats[i];
+            if (f.usable && f.samples >= request.multisampling && pass.accepts(f.acceleration))
+                candidates.push_back(i);
+        }
+        if (!candidates.empty()) break;
     }
-    if (request.hardware_acceleration == HardwareAcceleration::off && any_unaccelerated)
-        std::erase_if(candidates,
-                      [&](std::size_t i) { return formats[i].acceleration != Acceleration::none; });
     if (candidates.empty()) return std::nullopt;
 
     std::uint32_t fewest = formats[candidates.front()].samples;

@@ -6,15 +6,13 @@
 #include <optional>
 #include <span>
 
+#include "runner/acceleration_passes.hpp"
 #include "runner/window_layer.hpp"
 
 namespace win32 {
 
-enum class Acceleration : unsigned char {
-    full,     // the driver's own
-    generic,  // the system's renderer, accelerated by the driver
-    none,     // the system's software renderer
-};
+// WGL's three levels are the shared rule's own: `none` is the system's software renderer.
+using runner::Acceleration;
 
 // One listed format as the choice sees it.
 struct FormatTraits {
@@ -27,8 +25,9 @@ struct FormatTraits {
 
 // The place in `formats` of the one to take, or none. Of the usable formats with at least the
 // asked samples:
-// - hardware acceleration required: only fully accelerated ones; off: the unaccelerated ones
-//   where there are any, else all; preferred: all;
+// - the first pass of the hardware-acceleration setting (runner/acceleration_passes.hpp) that
+//   takes any: required, only fully accelerated ones; off, the unaccelerated ones where there
+//   are any, else all; preferred, all;
 // - of those, the fewest samples (with none asked: no multisample buffer where any has none);
 // - of those, the first whose swaps copy, else the first.
 std::optional<std::size_t> choose_format(std::span<const FormatTraits> formats,

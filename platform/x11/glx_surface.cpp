@@ -124,7 +124,8 @@ class GlxSurface final : public GlSurface {
             for (int i = 0; configs && i < count && !visual_info_; ++i) {
                 int caveat = GLX_NONE;
                 f_.config_attrib(display, configs[i], GLX_CONFIG_CAVEAT, &caveat);
-                if (!pass.accepts(caveat == GLX_SLOW_CONFIG)) continue;
+                if (!pass.accepts(runner::acceleration_of_caveat(caveat == GLX_SLOW_CONFIG)))
+                    continue;
                 XVisualInfo* info = f_.visual_from_config(display, configs[i]);
                 if (info && info->depth == 24) {
                     config_ = configs[i];

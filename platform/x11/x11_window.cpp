@@ -187,7 +187,7 @@ void X11Window::take_attributes(const runner::WindowAttributes& attributes,
 
 X11Window::~X11Window() {
     layer_.window_destroyed(this);
-    bridge_.reset();
+    close_access_bridge();
     gl_.reset();  // surface and context before the window
     window_.reset();
     colormap_.reset();
@@ -227,10 +227,6 @@ void X11Window::show_and_activate() {
 
 common::Result<void, std::string> X11Window::make_current() {
     return gl_->make_current();
-}
-
-common::Result<void, runner::Error> X11Window::present() {
-    return present_changed(toolkit::PixelRect::everything());
 }
 
 int X11Window::buffer_age() {
@@ -302,15 +298,8 @@ void X11Window::write_icons() {
     XFlush(display_);
 }
 
-void X11Window::attach_access_bridge() {
-    if (!bridge_) {
-        bridge_ = std::make_unique<freedesktop::AtspiBridge>(
-            *this, layer_.app_name(), layer_.accessibility_bus_hint(), layer_.session_bus());
-    }
-}
-
-void X11Window::update_access_tree(const toolkit::AccessTree* tree) {
-    if (bridge_) bridge_->update(tree);
+freedesktop::DesktopWindow::AccessBus X11Window::access_bus() const {
+    return {layer_.app_name(), layer_.accessibility_bus_hint(), layer_.session_bus()};
 }
 
 bool X11Window::configured(runner::PixelSize size) {
@@ -341,10 +330,6 @@ bool X11Window::focus(bool focused) {
     focused_ = focused;
     facts_changed();
     return true;
-}
-
-void X11Window::facts_changed() {
-    if (bridge_) bridge_->window_changed();
 }
 
 void X11Window::wm_state_changed() {

@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "freedesktop/atspi_bridge.hpp"
+#include "freedesktop/desktop_window.hpp"
 #include "runner/limits.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 #include "x11/crtc_rates.hpp"
+#include "x11/drop_target.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/scale_resizer.hpp"
 #include "x11/x_resources.hpp"
-#include "x11/xdnd.hpp"
 
 namespace x11 {
 
 class X11Layer;
 
-class X11Window final : public runner::Window, public freedesktop::AtspiHost {
+class X11Window final : public freedesktop::DesktopWindow {
   public:
     // The window, hidden, with its context current on its surface: EGL first, then GLX.
     static common::Result<std::unique_ptr<X11Window>, runner::Error> create(
@@ -35,7 +35,6 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     runner::GlContext gl_context() const override;
     void show_and_activate() override;
     common::Result<void, std::string> make_current() override;
-    common::Result<void, runner::Error> present() override;
     int buffer_age() override;
     common::Result<void, runner::Error> present_changed(const toolkit::PixelRect& changed) override;
     void request_paint() override;
@@ -43,8 +42,6 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     bool thread_has_active_window() const override;
     runner::IconSizes icon_sizes() const override;
     bool set_icon(runner::IconKind kind, const runner::IconImage& image) override;
-    void attach_access_bridge() override;
-    void update_access_tree(const toolkit::AccessTree* tree) override;
 
     ::Window id() const { return window_.get(); }
     runner::PixelSize size() const { return size_; }
@@ -57,8 +54,6 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     bool mapped();
     bool unmapped();
     bool focus(bool focused);
-    // The window's title, focus or mapping changed: the accessibility bridge tells its listeners.
-    void facts_changed();
     void wm_state_changed();
     // The window may have moved to another CRTC, or the CRTCs changed: the refresh rate is asked
     // of the server again when next read.
@@ -81,7 +76,6 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     // what was written; the layer calls this at most once per drain, so a peer flipping the theme
     // fast cannot flood the window manager).
     void set_system_theme(std::optional<toolkit::Theme> theme);
-    freedesktop::AtspiBridge* bridge() const { return bridge_.get(); }
     DropTarget& drop_target() { return *drop_target_; }
 
   private:
@@ -90,9 +84,9 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     void take_attributes(const runner::WindowAttributes& attributes, runner::PixelSize size);
     void write_icons();
 
-    // freedesktop::AtspiHost
+    // freedesktop::DesktopWindow
     std::string window_title() const override { return current_title(); }
-    runner::WindowInfo window_info() const override { return info(); }
+    AccessBus access_bus() const override;
     std::optional<freedesktop::ScreenPoint> client_origin_on_screen() const override;
     runner::EventHandler* event_handler() const override;
 
@@ -101,7 +95,6 @@ class X11Window final : public runner::Window, public freedesktop::AtspiHost {
     XWindowResource window_;
     XColormapResource colormap_;
     std::unique_ptr<GlSurface> gl_;
-    std::unique_ptr<freedesktop::AtspiBridge> bridge_;
     std::unique_ptr<DropTarget> drop_target_;
     runner::PixelSize size_;
     double scale_factor_;

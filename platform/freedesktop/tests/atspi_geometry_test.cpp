@@ -6,8 +6,8 @@
 
 namespace {
 
+using freedesktop::AtspiExtents;
 using freedesktop::CoordType;
-using freedesktop::PixelRect;
 using toolkit::AccessRect;
 
 using toolkit::testing::spinner_id;
@@ -18,7 +18,7 @@ TEST(AtspiGeometry, CornersRoundedToWholePixels) {
     struct Case {
         double ppp;
         AccessRect slot;
-        PixelRect pixels;
+        AtspiExtents pixels;
     };
     const Case cases[] = {
         {1.5, {8, 8, 792, 592}, {12, 12, 1176, 876}},
@@ -31,14 +31,14 @@ TEST(AtspiGeometry, CornersRoundedToWholePixels) {
             << c.ppp;
     }
     EXPECT_EQ(freedesktop::client_rect_of(view_access_tree(1.0, {8, 8, 792, 592}), 999),
-              PixelRect{});
+              AtspiExtents{});
 }
 
 TEST(AtspiGeometry, CoordinateTypes) {
-    const PixelRect client{12, 12, 1176, 876};
+    const AtspiExtents client{12, 12, 1176, 876};
     const freedesktop::ScreenPoint origin{100, 50};
     EXPECT_EQ(freedesktop::in_coords(client, CoordType::screen, origin),
-              (PixelRect{112, 62, 1176, 876}));
+              (AtspiExtents{112, 62, 1176, 876}));
     EXPECT_EQ(freedesktop::in_coords(client, CoordType::window, origin), client);
     EXPECT_EQ(freedesktop::in_coords(client, CoordType::parent, origin), client);
     // A window system that tells no position: every kind stays relative to the client area.

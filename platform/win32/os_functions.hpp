@@ -74,7 +74,7 @@ struct OsFunctions {
 const OsFunctions& os_functions();
 
 // Whether the program runs under Wine (its ntdll exports wine_get_version), for the few places
-// where Wine's behaviour and cost differ from Windows' (each one a Workaround(Wine)).
+// where Wine's behaviour and cost differ from Windows' and the program does otherwise there.
 bool running_under_wine();
 
 using DwmGetCompositionTimingInfoFn = HRESULT(WINAPI*)(HWND, DWM_TIMING_INFO*);

@@ -88,7 +88,7 @@ def main():
     unknown = sorted(n for n in names if not is_system(n) and n not in DRIVER and n not in shipped)
     check(f"every DLL named in the executable is Windows', a driver's or shipped (else: {unknown})",
           not unknown)
-    # The scan itself: a wide name (opengl32.dll) and a narrow one (uxtheme.dll) it must see.
+    # The scan itself: names the program loads by name at run time, which it must see.
     check("the names found include what the program loads itself (opengl32.dll, uxtheme.dll)",
           {"opengl32.dll", "uxtheme.dll"} <= names)
     print(f"{len(failures)} check(s) failed" if failures else "all checks passed")

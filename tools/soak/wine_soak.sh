@@ -21,12 +21,28 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velomire$' 2>/dev/
 
 close_window() { timeout 10 wmctrl -c Velomire; }
 
+# Workaround(Wine): Wine 8's server crashes (SIGSEGV, then it exits) when one process lists the
+# system's handle table while another Wine process is ending; every Wine process loses it then, the
+# program too, whose main thread ends without a word or waits for ever. So the handles are counted
+# only while no background session runs: a session holds clients/lock shared, the count holds it
+# alone, and no session starts while clients/pause exists.
+mkdir -p "$SOAK_OUT/clients"
+client_lock=$SOAK_OUT/clients/lock
+client_pause=$SOAK_OUT/clients/pause
+count_handles() {
+    touch "$client_pause"
+    # Sessions that began before the pause end within their own 30 s limit.
+    flock -x -w 40 "$client_lock" timeout 20 wine "$client" handles 2>/dev/null | tr -d '\r' |
+        sed -n 's/^handles=//p'
+    rm -f "$client_pause"
+}
+
 # One client session: a fresh client process connects, runs ROUNDS rounds of queries and goes
 # away (Wine's client side hangs when one process asks for the window again and again). Prints
 # "ok", "failed" or "timeout"; a session that does not end within 30 s has a query that never
 # answered.
 client_session() {
-    timeout 30 wine "$client" hammer "$1" >/dev/null 2>&1
+    flock -s "$client_lock" timeout 30 wine "$client" hammer "$1" >/dev/null 2>&1
     case $? in
         0) echo ok ;;
         124 | 137) echo timeout ;;
@@ -37,11 +53,14 @@ client_session() {
 # Background clients: each connects, queries for a random number of rounds, disconnects and
 # pauses a random moment, again and again, so that sessions overlap and the program also meets
 # moments with no client at all. One line per session in clients/N: "EPOCH RESULT".
-mkdir -p "$SOAK_OUT/clients"
 client_pids=()
 for n in $(seq "$clients"); do
     (
         while [ ! -f "$SOAK_OUT/clients/stop" ]; do
+            if [ -f "$client_pause" ]; then  # the handles are being counted
+                sleep 0.2
+                continue
+            fi
             result=$(client_session $((5 + RANDOM % 30)))
             echo "$(date +%s) $result" >>"$SOAK_OUT/clients/$n"  # when it ended
             sleep "$((RANDOM % 3)).$((RANDOM % 10))"
@@ -72,7 +91,7 @@ step() {
     uia=$(timeout 30 wine "$client" hammer 10 2>/dev/null | tr -d '\r' |
         sed -n 's/^hammer queries=\([0-9]*\) failures=\([0-9]*\).*/q\1_f\2/p')
     case "$uia" in "" | *_f0) ;; *) uia=failed_$uia ;; esac  # refused queries
-    handles=$(timeout 20 wine "$client" handles 2>/dev/null | tr -d '\r' | sed -n 's/^handles=//p')
+    handles=$(count_handles)
     now=$(date +%s)
     # The background sessions since the last step that did not end well: "ok", "timeoutN",
     # "failedN" or "timeoutN_failedM".

@@ -21,6 +21,21 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velomire$' 2>/dev/
 
 close_window() { timeout 10 wmctrl -c Velomire; }
 
+# Wine's server for this prefix: when it ends, every Wine process loses it, the program too, which
+# then ends or freezes for reasons of its own making; a step that finds it gone says so, once.
+server_pid=
+for pid in $(pgrep wineserver); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+        server_pid=$pid && break
+done
+check_server() {
+    [ -n "$server_pid" ] && [ ! -f "$SOAK_OUT/server-ended.txt" ] || return 0
+    kill -0 "$server_pid" 2>/dev/null && return 0
+    echo "Wine's server (pid $server_pid) had ended by $(date -u '+%H:%M:%S UTC'):" \
+        "every Wine process lost it, the program too" >"$SOAK_OUT/server-ended.txt"
+    echo "soak: $(cat "$SOAK_OUT/server-ended.txt")" >&2
+}
+
 # Workaround(Wine): Wine 8's server crashes (SIGSEGV, then it exits) when one process lists the
 # system's handle table while another Wine process is ending; every Wine process loses it then, the
 # program too, whose main thread ends without a word or waits for ever. So the handles are counted
@@ -105,6 +120,7 @@ step() {
             print s == "" ? "ok" : s
         }')
     echo "$now" >"$SOAK_OUT/clients/since"
+    check_server
     echo "${handles:-?} ${uia:-timeout} $sessions $(turning xwd -silent -id "$wid")"
 }
 
@@ -122,6 +138,7 @@ before_close() {
 }
 
 report_extra() {
+    [ -f "$SOAK_OUT/server-ended.txt" ] && cat "$SOAK_OUT/server-ended.txt"
     [ -s "$SOAK_OUT/backtrace.txt" ] &&
         echo "the program's threads when it was closed: $SOAK_OUT/backtrace.txt"
     cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v clients="$clients" '

@@ -201,9 +201,20 @@ void Runner::redraw_requested() {
 }
 
 void Runner::resized(PixelSize size) {
-    // Minimising shows as a zero size: nothing is drawn.
-    if (!window_ || size.width == 0 || size.height == 0) return;
+    if (!window_) return;
+    if (!has_area(size)) {
+        // Minimised (a zero size): nothing drawn now could be seen, and the size coming back
+        // draws a frame at once, so a frame asked for only to go on animating is not drawn. Input
+        // still gets its frame.
+        if (!input_waiting()) repaint_.clear();
+        return;
+    }
     draw_frame();
+}
+
+// Whether anything has arrived that the next frame must hand to the application.
+bool Runner::input_waiting() const {
+    return input_.close_requested || !input_.events.empty() || !input_.dropped_files.empty();
 }
 
 void Runner::close_requested() {

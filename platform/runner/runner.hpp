@@ -72,6 +72,7 @@ class Runner final : public EventHandler {
     void after_present();
     void fail(Error error);
     void repaint_now();
+    bool input_waiting() const;
     void add_event(const toolkit::Event& event);
     void follow_clock(Clock::time_point now);
 

@@ -26,8 +26,6 @@ struct Context::State {
     float zoom = 1.0f;
     std::optional<float> pending_zoom;
 
-    // Kept from the previous frame.
-    Rect previous_screen_rect;
     std::uint64_t frames_begun = 0;
 
     // The frame in progress.
@@ -58,9 +56,7 @@ void Context::begin_frame(const RawInput& input) {
     s.events.assign(input.events.begin(), input.events.end());
 
     // The zoom is applied first, so the content rectangle is measured once, at the zoom in force.
-    float ratio = 1.0f;
     if (s.pending_zoom) {
-        ratio = s.zoom / *s.pending_zoom;
         s.zoom = *s.pending_zoom;
         s.pending_zoom.reset();
     }
@@ -68,15 +64,14 @@ void Context::begin_frame(const RawInput& input) {
     const float points_per_px = 1.0f / s.pixels_per_point;
     s.pointer.reset();
     if (input.pointer) s.pointer = *input.pointer * points_per_px;
+    // No size (minimised): no content rectangle. Nothing laid out in an empty one can be seen, so
+    // nothing in it paints or asks for another frame; the frame that brings a size back lays out
+    // afresh.
+    s.screen_rect = {};
     if (input.screen_size) {
-        s.screen_rect = {{0.0f, 0.0f},
-                         {static_cast<float>(input.screen_size->width) * points_per_px,
-                          static_cast<float>(input.screen_size->height) * points_per_px}};
-    } else {
-        // No area (minimised): the last rectangle, rescaled if the zoom changed meanwhile.
-        s.screen_rect = {s.previous_screen_rect.min * ratio, s.previous_screen_rect.max * ratio};
+        s.screen_rect.max = {static_cast<float>(input.screen_size->width) * points_per_px,
+                             static_cast<float>(input.screen_size->height) * points_per_px};
     }
-    s.previous_screen_rect = s.screen_rect;
     s.unused_panel_rect = s.screen_rect;
 
     s.theme = theme_in_force(s.theme_preference, input.system_theme);

@@ -39,14 +39,17 @@ void window_state_event(X11Window& window, runner::EventHandler& handler, const 
             window.moved();
             const runner::PixelSize size =
                 runner::limits::client_size(event.xconfigure.width, event.xconfigure.height);
-            if (window.configured(size)) handler.resized(size);
+            // Minimised, the size is taken and drawn once the window is restored.
+            if (window.configured(size)) handler.resized(window.info().client_size);
             return;
         }
         case MapNotify:
-            if (event.xmap.window == window.id() && window.mapped()) handler.resized(window.size());
+            if (event.xmap.window == window.id() && window.mapped())
+                handler.resized(window.info().client_size);
             return;
         case UnmapNotify:
-            if (event.xunmap.window == window.id() && window.unmapped()) handler.resized({0, 0});
+            if (event.xunmap.window == window.id() && window.unmapped())
+                handler.resized(window.info().client_size);
             return;
         case DestroyNotify:
             if (event.xdestroywindow.window == window.id()) handler.destroyed();
@@ -145,7 +148,7 @@ void X11Layer::client_message_event(X11Window& window, runner::EventHandler& han
 }
 
 void X11Layer::property_event(X11Window& window, const XPropertyEvent& event) const {
-    if (event.atom == atoms_.net_wm_state) window.wm_state_changed();
+    if (event.atom == atoms_.net_wm_state || event.atom == atoms_.wm_state) window.states_changed();
     if (event.atom == atoms_.net_wm_name || event.atom == XA_WM_NAME) window.facts_changed();
 }
 

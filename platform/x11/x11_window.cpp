@@ -311,16 +311,20 @@ bool X11Window::configured(runner::PixelSize size) {
 }
 
 bool X11Window::mapped() {
-    if (!minimized_) return false;
-    minimized_ = false;
-    facts_changed();
-    return true;
+    unmapped_ = false;
+    return update_minimized();
 }
 
 bool X11Window::unmapped() {
     // Only a window we have shown can be minimised; the window manager unmaps it to iconify it.
-    if (!shown_ || minimized_) return false;
-    minimized_ = true;
+    if (shown_) unmapped_ = true;
+    return update_minimized();
+}
+
+bool X11Window::update_minimized() {
+    const bool minimized = unmapped_ || iconic_ || hidden_;
+    if (minimized == minimized_) return false;
+    minimized_ = minimized;
     facts_changed();
     return true;
 }
@@ -332,9 +336,17 @@ bool X11Window::focus(bool focused) {
     return true;
 }
 
-void X11Window::wm_state_changed() {
+bool X11Window::read_states() {
+    if (!states_stale_) return false;
+    states_stale_ = false;
+    read_net_wm_state();
+    read_wm_state();
+    return update_minimized();
+}
+
+void X11Window::read_net_wm_state() {
     const Atoms& atoms = layer_.atoms();
-    maximized_ = fullscreen_ = false;
+    maximized_ = fullscreen_ = hidden_ = false;
     const std::optional<WindowProperty> states =
         read_property(display_, window_.get(), atoms.net_wm_state, XA_ATOM,
                       runner::limits::max_list_entries * sizeof(std::uint32_t));
@@ -344,8 +356,19 @@ void X11Window::wm_state_changed() {
         if (state == atoms.net_wm_state_maximized_vert) vert = true;
         if (state == atoms.net_wm_state_maximized_horz) horz = true;
         if (state == atoms.net_wm_state_fullscreen) fullscreen_ = true;
+        if (state == atoms.net_wm_state_hidden) hidden_ = true;
     }
     maximized_ = vert && horz;
+}
+
+// ICCCM's WM_STATE: the state first, then the icon window.
+void X11Window::read_wm_state() {
+    constexpr unsigned long iconic_state = 3;  // IconicState
+    const Atom wm_state = layer_.atoms().wm_state;
+    const std::optional<WindowProperty> state =
+        read_property(display_, window_.get(), wm_state, wm_state, 2 * sizeof(std::uint32_t));
+    iconic_ =
+        state && state->format == 32 && !state->items.empty() && state->items[0] == iconic_state;
 }
 
 std::string X11Window::current_title() const {

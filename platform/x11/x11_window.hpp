@@ -49,12 +49,17 @@ class X11Window final : public freedesktop::DesktopWindow {
         return runner::limits::keeps_pixels_on_scale_change(maximized_, fullscreen_);
     }
 
-    // From the layer's event dispatch, real events only. Each returns whether something changed.
+    // From the layer's event dispatch, real events only. Each returns whether something changed:
+    // for mapping, whether the window was minimised or restored by it.
     bool configured(runner::PixelSize size);
     bool mapped();
     bool unmapped();
     bool focus(bool focused);
-    void wm_state_changed();
+    // The window manager's word on the window (_NET_WM_STATE or WM_STATE) changed: read once, by
+    // read_states(), however many notices came.
+    void states_changed() { states_stale_ = true; }
+    // Reads the states if they changed; returns whether the window was minimised or restored.
+    bool read_states();
     // The window may have moved to another CRTC, or the CRTCs changed: the refresh rate is asked
     // of the server again when next read.
     void moved() { rate_stale_ = true; }
@@ -83,6 +88,10 @@ class X11Window final : public freedesktop::DesktopWindow {
     // What the window keeps of its attributes once its native window exists.
     void take_attributes(const runner::WindowAttributes& attributes, runner::PixelSize size);
     void write_icons();
+    void read_net_wm_state();
+    void read_wm_state();
+    // Minimised: unmapped, iconic or hidden. Whether that changed.
+    bool update_minimized();
 
     // freedesktop::DesktopWindow
     std::string window_title() const override { return current_title(); }
@@ -105,7 +114,14 @@ class X11Window final : public freedesktop::DesktopWindow {
     bool shown_ = false;
     bool activate_ = true;
     bool present_whole_ = true;
+    // Minimised, by any of the ways window managers show it: unmapped after we mapped it
+    // (openbox), or kept mapped with WM_STATE Iconic or _NET_WM_STATE_HIDDEN (compositing
+    // managers such as mutter, for thumbnails).
     bool minimized_ = false;
+    bool unmapped_ = false;
+    bool iconic_ = false;
+    bool hidden_ = false;
+    bool states_stale_ = false;
     bool maximized_ = false;
     bool fullscreen_ = false;
     bool focused_ = false;

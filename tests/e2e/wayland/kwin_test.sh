@@ -5,8 +5,8 @@
 # nearest whole logical size; KWin frames the window with its own title bar (server-side
 # decorations, read through KWin's scripting); frames keep coming; a screen reader's extents
 # follow the rule of integer scales; a screenshot through KWin's own interface shows the portal's
-# light theme and scale pixels a point; a resize by KWin is drawn 1:1; KWin's close ends the
-# program with status 0. Runs inside a private session bus, which KWin shares.
+# light theme and scale pixels a point; a resize by KWin is drawn 1:1; minimised by KWin nothing
+# is drawn, restored the frames come back; KWin's close ends the program with status 0. Runs inside a private session bus, which KWin shares.
 . "$(dirname "$0")/lib.sh"
 . "$here/compositor_log.sh"
 . "$here/kwin.sh"
@@ -83,6 +83,21 @@ print('%dx%d' % (r(400 * $scale), r(300 * $scale)))")
     wait_for_log "create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, ${resized%x*}, ${resized#*x}," 10
     check "$scale: resized by KWin to 400x300 logical, $resized pixels ($(destinations | tail -1); $(buffer_sizes))" \
         [ "$(destinations | tail -1) $(buffer_sizes)" = "400x300 $(printf '%s\n' 800x600 "$resized" | sort -u | tr '\n' ' ')" ]
+
+    if [ "$scale" = 1 ]; then
+        # Minimised by KWin, which then sends no frame callbacks: nothing is drawn, and restoring
+        # brings the frames back.
+        on_window "c.minimized = true;"
+        sleep 0.5
+        before=$(window_commits)
+        sleep 2
+        check "$scale: no frame while minimised ($(($(window_commits) - before)) in 2 s)" \
+            [ "$(window_commits)" -eq "$before" ]
+        on_window "c.minimized = false;"
+        sleep 1
+        check "$scale: frames again once restored ($(($(window_commits) - before)))" \
+            [ "$(window_commits)" -gt $((before + 10)) ]
+    fi
 
     on_window "c.closeWindow();"
     expect_clean_exit_with_log "$scale"

@@ -32,6 +32,9 @@ minimise() {
 wakeups() { cat /proc/"$app_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 
 start_app_logging_frames
+# The program's own window: mutter 48 draws frames through a client of its own, whose frame
+# windows carry the same title.
+wid=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Velomire$' | head -1)
 check "turning before it is minimised" [ "$(frames_during 1)" -gt 10 ]
 minimise
 w0=$(wakeups)

@@ -4,10 +4,10 @@
 # scripts/measure and scripts/lib/measure_hidden.sh.
 
 # Sums over the threads alive now; a thread that ended meanwhile takes its share with it.
-process_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
+process_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 process_wakeups() {
     cat /proc/"$1"/task/*/status 2>/dev/null |
-        awk '/^voluntary_ctxt_switches/ {s += $2} END {printf "%d\n", s}'
+        awk '/^voluntary_ctxt_switches/ {s += $2} END {printf "%.0f\n", s}'
 }
 
 # cost_over SECONDS PID...: one line "cpu% wakeups/s" per PID (100 % is one core), over the same

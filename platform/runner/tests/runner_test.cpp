@@ -299,9 +299,8 @@ TEST_F(RunnerTest, MinimisedFrameIsFollowedByATenMillisecondPause) {
 }
 
 // Minimised, the window is drawn only for input, each such frame followed by the pause; the loop
-// waits for the window system with no instant of its own. Restoring draws at once, at the time
-// then.
-TEST_F(RunnerTest, NothingIsDrawnWhileMinimisedUnlessInputComesAndRestoringDrawsAtOnce) {
+// waits for the window system with no instant of its own.
+TEST_F(RunnerTest, NothingIsDrawnWhileMinimisedUnlessInputComes) {
     auto r = make_runner();
     r->resumed();
     ASSERT_TRUE(layer.turn(*r));

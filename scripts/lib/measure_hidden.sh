@@ -15,7 +15,7 @@ server_pid=${VELOMIRE_SWAY_PID:-${VELOMIRE_XVFB_PID:-}}
 : "${server_pid:?run inside tests/e2e/x11/session.sh or tests/e2e/wayland/session.sh}"
 . "$(dirname "$0")/hidden_cost.sh"
 dir=$(mktemp -d)
-pid= wm_pid=
+pid='' wm_pid=''
 trap '[ -n "$pid" ] && kill $pid 2>/dev/null; [ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "$dir"' EXIT
 if [ "$mode" = x11-mutter ]; then
     mutter --x11 --replace --sm-disable >"$dir/mutter.log" 2>&1 &

@@ -222,7 +222,9 @@ bool WaylandLayer::read_and_dispatch(int timeout_ms) {
     } else {
         wl_display_cancel_read(display_);
     }
-    return wl_display_dispatch_pending(display_) >= 0;
+    if (wl_display_dispatch_pending(display_) < 0) return false;
+    if (window_) window_->settle();
+    return true;
 }
 
 bool WaylandLayer::dispatch_until(const std::function<bool()>& done,

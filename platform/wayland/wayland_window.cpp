@@ -226,7 +226,7 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
     auto swapped = gl_->swap_buffers(changed);
     if (!swapped) {
         if (wl_display_get_error(layer_.display()) != 0) {
-            return common::Unexpected{runner::errors::compositor_lost()};
+            return common::Unexpected{layer_.lost_connection()};
         }
         return common::Unexpected{runner::errors::present_failed(swapped.error())};
     }

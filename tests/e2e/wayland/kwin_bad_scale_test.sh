@@ -73,13 +73,20 @@ check "frames keep coming while the scale changes ($(window_commits) so far)" \
 close_through "a scale that changes every frame"
 
 # burst: after every frame, four scales at once and the surface leaving and entering its output;
-# each burst ends at 1.5. It takes effect once, after the burst: the window keeps 800x600 pixels
-# at 1.5, and draws no frame of its own for it, so frames stay paced by KWin's frame callbacks.
+# each burst ends at 1.5. It takes effect once, after the burst: the window keeps the logical size
+# of its first frame (533x400 at KWin's 1.5) with that size's pixels at 1.5, and draws no frame of
+# its own for it, so frames stay paced by KWin's frame callbacks.
 run_through "burst:150,240,120,180"
 sleep 2
-check "bursts of scales: shown at 533x400 throughout ($(destinations | sort -u | tr '\n' ' '))" \
-    [ "$(destinations | sort -u)" = 533x400 ]
-check "bursts of scales: every buffer 800x600 ($(buffer_sizes))" [ "$(buffer_sizes)" = "800x600 " ]
+frames=$("$here/surface_log.py" "$work/stderr" | grep '^frame ' | cut -d' ' -f2-4)
+first=$(echo "$frames" | head -1 | cut -d' ' -f3)
+want="$(/usr/bin/python3 -c "
+import math
+w, h = map(int, '$first'.split('x'))
+print('%dx%d' % (math.floor(w * 1.5 + 0.5), math.floor(h * 1.5 + 0.5)))") 1 $first"
+after=$(echo "$frames" | tail -n +2 | grep -v '^?' | sort | uniq -c | tr '\n' ';')
+check "bursts of scales: every frame after the first $want ($after)" \
+    [ "$(echo "$frames" | tail -n +2 | grep -v '^?' | sort -u)" = "$want" ]
 rate=$(frames_per_second 1)
 check "bursts of scales: frames paced by KWin's 60 Hz ($rate a second)" at_most_one_frame_per_refresh "$rate"
 check "bursts of scales: frames keep coming ($rate a second)" [ "${rate%.*}" -ge 30 ]

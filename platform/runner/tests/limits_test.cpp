@@ -179,7 +179,7 @@ TEST(Limits, ErrorTextIsOneShortLineOfPrintableText) {
     const Case cases[] = {
         {"wl_display#1: error 1: invalid arguments", "wl_display#1: error 1: invalid arguments"},
         {"two\nlines\r", "two?lines?"},
-        {"\x1b]0;title\x07\x9b" "31m", "?]0;title??31m"},  // terminal escapes, 8-bit CSI
+        {"\x1b]0;title\x07\23331m", "?]0;title??31m"},  // terminal escapes, 8-bit CSI (\233)
         {"nul\0inside"s, "nul?inside"},
         {"caf\xc3\xa9", "caf??"},
         {"", ""},

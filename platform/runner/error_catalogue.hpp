@@ -21,11 +21,15 @@ Error no_window_system(std::string why);
 Error no_x_display(std::string_view name);
 Error x_setup_failed();
 Error x_connection_lost();
-Error no_compositor(std::string_view name);
+// No compositor at the display `name` (WAYLAND_DISPLAY's, or its default), or on the descriptor
+// WAYLAND_SOCKET names (`socket`); `why`, where not empty, is libwayland's word on it.
+Error no_compositor(std::string_view name, std::string_view why = {});
+Error no_compositor_on_socket(std::string_view socket, std::string_view why = {});
 Error wake_pipe_failed();
-Error compositor_closed();
+// `why`, where not empty: the protocol error the compositor ended the connection with.
+Error compositor_closed(std::string_view why = {});
 Error compositor_lacks(std::string_view global);
-Error compositor_lost();
+Error compositor_lost(std::string_view why = {});
 Error no_wayland_support();
 
 // Setting up the window and OpenGL.

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "runner/settings.hpp"
 
@@ -48,6 +50,13 @@ inline constexpr std::size_t max_property_bytes = std::size_t{4} << 20;
 inline constexpr std::size_t max_list_entries = 1024;
 // Bytes of a window title as the window system holds it (another program may have set it).
 inline constexpr std::size_t max_title_bytes = 4096;
+
+// Text from another process or the environment that the error line shows (a compositor's
+// protocol error, a display's name): at most max_error_text_bytes of printable ASCII, every other
+// byte a '?', so that nothing ends the one line early or reaches the terminal as a control
+// sequence. Longer text is cut and ends in "...".
+inline constexpr std::size_t max_error_text_bytes = 256;
+std::string error_text(std::string_view text);
 
 // Bytes of one D-Bus address taken from another process (a socket path is at most 108 bytes,
 // three times that escaped, and a few of them may be listed).

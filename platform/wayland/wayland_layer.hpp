@@ -46,8 +46,9 @@ struct Output {
 
 class WaylandLayer final : public freedesktop::DesktopLayer {
   public:
-    // Connects to the compositor named by WAYLAND_DISPLAY (wayland-0 when unset) and binds its
-    // globals; errors are of the event-loop kind.
+    // Connects to the compositor on WAYLAND_SOCKET's descriptor, else at WAYLAND_DISPLAY
+    // (wayland-0 when unset), and binds its globals; errors are of the event-loop kind, naming
+    // what was tried. libwayland's own messages never reach standard error (client_log).
     static common::Result<std::unique_ptr<WaylandLayer>, runner::Error> connect(
         std::string app_name);
     ~WaylandLayer() override;
@@ -79,6 +80,9 @@ class WaylandLayer final : public freedesktop::DesktopLayer {
     // A close request: drawn even while the compositor does not ask for frames (a hidden window).
     void request_urgent_paint() { paint_wanted_ = urgent_paint_ = true; }
     void window_destroyed(const WaylandWindow* window);
+    // The connection failed while running: the error, with the compositor's protocol error
+    // where it sent one.
+    runner::Error lost_connection() const;
     // Waits for events until `done` holds, at most `patience`; false on a lost connection or
     // when time ran out.
     bool dispatch_until(const std::function<bool()>& done, std::chrono::milliseconds patience);
@@ -97,6 +101,9 @@ class WaylandLayer final : public freedesktop::DesktopLayer {
     // The window's accessibility bridge, while there is one.
     freedesktop::AtspiBridge* bridge() const;
     bool may_paint() const;
+    // The protocol error the compositor ended the connection with, as libwayland logged it
+    // (client_log); empty for any other failure.
+    std::string protocol_error() const;
     // The drop target on the seat, once both the seat and the data device manager are bound and
     // while the settings allow drops; a seat that comes back gets its data device anew.
     void make_drop_target();

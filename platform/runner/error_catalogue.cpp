@@ -1,5 +1,6 @@
 #include "runner/error_catalogue.hpp"
 
+#include <string>
 #include <utility>
 
 #include "runner/window_attributes.hpp"
@@ -63,6 +64,12 @@ Error wake_pipe_failed() {
 }
 Error compositor_closed(std::string_view why) {
     return {ErrorKind::event_loop, because("the compositor closed the connection", why)};
+}
+Error compositor_silent(std::chrono::milliseconds patience) {
+    const long long ms = patience.count();
+    return {ErrorKind::event_loop,
+            "the compositor did not answer within " +
+                (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms")};
 }
 Error compositor_lacks(std::string_view global) {
     return {ErrorKind::event_loop, "the compositor offers no " + std::string(global)};

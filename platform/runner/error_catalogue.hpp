@@ -2,6 +2,7 @@
 // Every failure the runner can end with, by name: each constructor holds its kind and its text, so
 // a call site names the failure and passes only what varies (the failing call, the system's own
 // error text). The lines users read are pinned by a test over this list.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ Error no_compositor_on_socket(std::string_view socket, std::string_view why = {}
 Error wake_pipe_failed();
 // `why`, where not empty: the protocol error the compositor ended the connection with.
 Error compositor_closed(std::string_view why = {});
+// The compositor took the connection but did not answer set-up within `patience`.
+Error compositor_silent(std::chrono::milliseconds patience);
 Error compositor_lacks(std::string_view global);
 Error compositor_lost(std::string_view why = {});
 Error no_wayland_support();

@@ -65,6 +65,11 @@ inline constexpr std::size_t max_bus_address_bytes = 4096;
 // the longest real one is a few dozen.
 inline constexpr std::size_t max_event_name_bytes = 256;
 
+// How long set-up waits for a display server's answer (a compositor's globals, the window's first
+// configure) before it gives that server up: a peer that accepts the connection and never
+// answers must not hang the program's start.
+inline constexpr std::chrono::seconds max_setup_wait{10};
+
 // How long one drain of an event or message queue may run before the loop draws the next frame,
 // so that a peer that sends faster than the program reads can never stop the spinner.
 inline constexpr std::chrono::milliseconds max_drain_time{8};

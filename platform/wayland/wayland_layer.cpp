@@ -80,7 +80,7 @@ runner::Error not_connected() {
 }  // namespace
 
 common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::connect(
-    std::string app_name) {
+    std::string app_name, std::chrono::milliseconds patience) {
     // libwayland's messages stay off standard error from the first call on.
     client_log::install();
     client_log::clear();
@@ -90,9 +90,14 @@ common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::conne
     if (!layer->desktop().ok()) return common::Unexpected{runner::errors::wake_pipe_failed()};
     layer->registry_.reset(wl_display_get_registry(display));
     wl_registry_add_listener(layer->registry_, &registry_listener, layer.get());
-    // The globals, then the first events of each (output scales and modes, seat capabilities).
-    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
-        return common::Unexpected{runner::errors::compositor_closed(layer->protocol_error())};
+    // The globals, then the first events of each (output scales and modes, seat capabilities),
+    // both within one bound: a peer that takes the connection and never answers is no compositor.
+    const runner::Clock::time_point deadline = layer->now() + patience;
+    if (!layer->sync(deadline) || !layer->sync(deadline)) {
+        if (wl_display_get_error(display) != 0)
+            return common::Unexpected{runner::errors::compositor_closed(layer->protocol_error())};
+        return common::Unexpected{runner::errors::compositor_silent(patience)};
+    }
     if (!layer->compositor_)
         return common::Unexpected{runner::errors::compositor_lacks("wl_compositor 4")};
     if (!layer->wm_base_)
@@ -241,6 +246,17 @@ bool WaylandLayer::read_and_dispatch(int timeout_ms) {
     if (wl_display_dispatch_pending(display_) < 0) return false;
     if (window_) window_->settle();
     return true;
+}
+
+bool WaylandLayer::sync(runner::Clock::time_point deadline) {
+    bool done = false;
+    static const wl_callback_listener listener = {
+        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+    const Proxy<wl_callback> callback(wl_display_sync(display_));
+    if (!callback) return false;
+    wl_callback_add_listener(callback, &listener, &done);
+    return dispatch_until([&done] { return done; },
+                          std::chrono::ceil<std::chrono::milliseconds>(deadline - now()));
 }
 
 bool WaylandLayer::dispatch_until(const std::function<bool()>& done,

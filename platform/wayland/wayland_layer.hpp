@@ -5,6 +5,7 @@
 // The loop sleeps in one poll() on the compositor's socket and the wake-up pipe, until the
 // earliest repaint time the runner names; a frame is drawn only once the compositor has asked for
 // it with the last frame's callback.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "common/result.hpp"
 #include "freedesktop/desktop_layer.hpp"
+#include "runner/limits.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/proxy.hpp"
 
@@ -48,9 +50,10 @@ class WaylandLayer final : public freedesktop::DesktopLayer {
   public:
     // Connects to the compositor on WAYLAND_SOCKET's descriptor, else at WAYLAND_DISPLAY
     // (wayland-0 when unset), and binds its globals; errors are of the event-loop kind, naming
-    // what was tried. libwayland's own messages never reach standard error (client_log).
+    // what was tried. libwayland's own messages never reach standard error (client_log). A
+    // compositor that does not answer within `patience` counts as none.
     static common::Result<std::unique_ptr<WaylandLayer>, runner::Error> connect(
-        std::string app_name);
+        std::string app_name, std::chrono::milliseconds patience = runner::limits::max_setup_wait);
     ~WaylandLayer() override;
     WaylandLayer(const WaylandLayer&) = delete;
     WaylandLayer& operator=(const WaylandLayer&) = delete;
@@ -94,6 +97,9 @@ class WaylandLayer final : public freedesktop::DesktopLayer {
 
   private:
     WaylandLayer(wl_display* display, std::string app_name);
+    // Waits, at most until `deadline`, for the compositor to have handled every request sent so
+    // far (wl_display_sync); false on a lost connection or when time ran out.
+    bool sync(runner::Clock::time_point deadline);
     // One turn of reading: flushes requests, polls the socket and the wake-up pipe for at most
     // `timeout_ms` (-1: until something arrives), reads what came (one socket buffer at most)
     // and dispatches it. False once the connection has failed.

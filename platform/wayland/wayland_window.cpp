@@ -18,9 +18,6 @@ namespace wayland {
 
 namespace {
 
-// How long set-up waits for the compositor's first configure, which must come before a buffer.
-constexpr std::chrono::seconds configure_patience{10};
-
 void* load_gl(const char* name, void* user) {
     return static_cast<const EglSurface*>(user)->proc_address(name);
 }
@@ -100,7 +97,7 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     // The role's first commit carries no buffer; the compositor answers with a configure, and only
     // then may a buffer be attached.
     wl_surface_commit(w.surface_);
-    if (!layer.dispatch_until([&w] { return w.configured_; }, configure_patience))
+    if (!layer.dispatch_until([&w] { return w.configured_; }, runner::limits::max_setup_wait))
         return no_window("the compositor did not configure the window");
     w.physical_ = w.sizing_.physical();
     w.settle();

@@ -128,5 +128,22 @@ TEST(WaylandConnect, AProtocolErrorAtConnectingIsInTheDetails) {
     EXPECT_EQ(written, "");
 }
 
+// A peer that takes the connection and never answers: given up after the patience, with nothing
+// on standard error, so that the start-up can try X11 instead of hanging.
+TEST(WaylandConnect, APeerThatNeverAnswersIsGivenUp) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    const Environment environment;
+    Environment::set("WAYLAND_SOCKET", std::to_string(pair[1]));
+    testing::internal::CaptureStderr();
+    auto layer = WaylandLayer::connect("test", std::chrono::milliseconds(200));
+    const std::string written = testing::internal::GetCapturedStderr();
+    close(pair[0]);
+    ASSERT_FALSE(layer);
+    EXPECT_EQ(layer.error().kind, runner::ErrorKind::event_loop);
+    EXPECT_EQ(layer.error().details, "the compositor did not answer within 200 ms");
+    EXPECT_EQ(written, "");
+}
+
 }  // namespace
 }  // namespace wayland

@@ -2,6 +2,7 @@
 #include <poll.h>
 
 #include "runner/limits.hpp"
+#include "x11/keyboard.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 
@@ -22,6 +23,7 @@ void X11Layer::drain_events() {
     // Once per drain however many changes arrived (each read may be megabytes), where they
     // arrive: the next frame is drawn at the new scale, and only that frame.
     if (resources_changed_) rescan_scale();
+    if (keyboard_) keyboard_->drained();
     if (handler_) desktop().drain_repaints(*handler_);
     desktop().drain_buses(bridge(), deadline);
     publish_theme();

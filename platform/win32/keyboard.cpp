@@ -38,7 +38,12 @@ char32_t layout_character(UINT vk, UINT scan_code) {
 
 }  // namespace
 
-toolkit::PhysicalKey physical_key_from_scan_code(UINT scan_code, bool extended) {
+toolkit::PhysicalKey physical_key(UINT scan_code, bool extended, UINT vk) {
+    // Workaround(Wine): Wine gives the keys its layout tables cannot place (the French "é", "è",
+    // "ç", "à" and "ù" among them) scan codes of its own from 0x60 on, which name no place, and
+    // names such a key's virtual key after the digit it types; VK '0' is then the US "0" key, as
+    // in every Windows layout. No keyboard sends 0x60 or above for a key with that code.
+    if (scan_code >= 0x60 && !extended && vk == '0') return toolkit::PhysicalKey::digit0;
     // The extended forms of these are other keys (0xE052 is Insert beside the keypad).
     if (extended) return toolkit::PhysicalKey::other;
     switch (scan_code) {
@@ -59,11 +64,11 @@ toolkit::PhysicalKey physical_key_from_scan_code(UINT scan_code, bool extended) 
     }
 }
 
-toolkit::KeyEvent key_event(UINT message, LPARAM flags, char32_t layout_character,
+toolkit::KeyEvent key_event(UINT message, WPARAM vk, LPARAM flags, char32_t layout_character,
                             toolkit::Modifiers modifiers) {
     toolkit::KeyEvent e;
     e.character = layout_character;
-    e.physical = physical_key_from_scan_code(scan_code_of(flags), extended_of(flags));
+    e.physical = physical_key(scan_code_of(flags), extended_of(flags), static_cast<UINT>(vk));
     e.modifiers = modifiers;
     e.pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     // Bit 30: the key was already down, i.e. an auto-repeat.
@@ -86,7 +91,7 @@ toolkit::KeyEvent key_event_from_message(UINT message, WPARAM wparam, LPARAM fla
     m.ctrl = GetKeyState(VK_CONTROL) < 0;
     m.shift = GetKeyState(VK_SHIFT) < 0;
     m.alt = GetKeyState(VK_MENU) < 0;
-    return key_event(message, flags, layout_character(vk, scan_code_of(flags)), m);
+    return key_event(message, vk, flags, layout_character(vk, scan_code_of(flags)), m);
 }
 
 }  // namespace win32

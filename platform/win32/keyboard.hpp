@@ -10,14 +10,15 @@
 namespace win32 {
 
 // The key's US position by its scan code (set 1, as WM_KEYDOWN's lParam carries it in bits 16 to
-// 23; `extended` is bit 24). Scan codes name places on the keyboard whatever the layout, where
-// virtual-key codes move with the characters (the French ")" key is VK_OEM_4).
-toolkit::PhysicalKey physical_key_from_scan_code(UINT scan_code, bool extended);
+// 23; `extended` is bit 24) and, where the scan code names no place, its virtual-key code. Scan
+// codes name places on the keyboard whatever the layout, where virtual-key codes move with the
+// characters (the French ")" key is VK_OEM_4).
+toolkit::PhysicalKey physical_key(UINT scan_code, bool extended, UINT vk);
 
 // WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP or WM_SYSKEYUP as a key event, with the character the
 // layout gives the key and the modifier state passed in, so the translation can be checked for
 // any layout.
-toolkit::KeyEvent key_event(UINT message, LPARAM flags, char32_t layout_character,
+toolkit::KeyEvent key_event(UINT message, WPARAM vk, LPARAM flags, char32_t layout_character,
                             toolkit::Modifiers modifiers);
 
 // The same, asking the system for the layout's character and the modifier keys' state.

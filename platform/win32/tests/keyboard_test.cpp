@@ -40,8 +40,10 @@ TEST(Keyboard, EachLayoutsKeysByCharacterAndScanCode) {
     for (const toolkit::testing::LayoutKey& k : toolkit::testing::layout_keys) {
         SCOPED_TRACE(::testing::Message()
                      << k.layout << " " << k.position << (k.shift ? " shifted" : ""));
-        const toolkit::KeyEvent e = key_event(WM_KEYDOWN, key_down_flags(scan_code(k.position)),
-                                              k.character, {true, k.shift, false});
+        // The virtual key says nothing where the scan code names a place.
+        const toolkit::KeyEvent e =
+            key_event(WM_KEYDOWN, VK_OEM_8, key_down_flags(scan_code(k.position)), k.character,
+                      {true, k.shift, false});
         EXPECT_EQ(e.physical, k.physical);
         EXPECT_EQ(toolkit::testing::zoom_of(toolkit::effective_key(e)), k.zoom);
         EXPECT_TRUE(e.modifiers.ctrl);
@@ -50,20 +52,38 @@ TEST(Keyboard, EachLayoutsKeysByCharacterAndScanCode) {
     }
 }
 
-TEST(Keyboard, ExtendedScanCodesAreOtherKeys) {
-    EXPECT_EQ(physical_key_from_scan_code(0x52, false), PhysicalKey::numpad0);
-    EXPECT_EQ(physical_key_from_scan_code(0x52, true), PhysicalKey::other);  // Insert
-    EXPECT_EQ(physical_key_from_scan_code(0x35, true), PhysicalKey::other);  // keypad "/"
+TEST(Keyboard, PositionByScanCodeBeforeVirtualKey) {
+    struct Case {
+        const char* what;
+        UINT scan;
+        bool extended;
+        UINT vk;
+        PhysicalKey physical;
+    };
+    const Case cases[] = {
+        {"French \")\": the US \"-\" key, whose code names \"[\"", 0x0c, false, VK_OEM_4,
+         PhysicalKey::minus},
+        {"keypad 0 with Num Lock off", 0x52, false, VK_INSERT, PhysicalKey::numpad0},
+        {"Insert beside the keypad", 0x52, true, VK_INSERT, PhysicalKey::other},
+        {"keypad \"/\"", 0x35, true, VK_DIVIDE, PhysicalKey::other},
+        {"Wine's code for French \"à\", named after its digit", 0x63, false, '0',
+         PhysicalKey::digit0},
+        {"Wine's code for French \"ù\": its virtual key says nothing", 0x64, false, VK_OEM_MINUS,
+         PhysicalKey::other},
+        {"F13, a real key from 0x60 on", 0x64, false, VK_F13, PhysicalKey::other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(physical_key(c.scan, c.extended, c.vk), c.physical) << c.what;
 }
 
 TEST(Keyboard, PressReleaseAndAutoRepeatComeFromTheMessage) {
     const LPARAM repeat_bit = static_cast<LPARAM>(1) << 30;
-    EXPECT_TRUE(key_event(WM_KEYDOWN, repeat_bit, U'0', {}).repeat);
-    EXPECT_TRUE(key_event(WM_SYSKEYDOWN, 0, U'0', {}).pressed);
-    const toolkit::KeyEvent up = key_event(WM_KEYUP, repeat_bit, U'0', {});
+    EXPECT_TRUE(key_event(WM_KEYDOWN, '0', repeat_bit, U'0', {}).repeat);
+    EXPECT_TRUE(key_event(WM_SYSKEYDOWN, '0', 0, U'0', {}).pressed);
+    const toolkit::KeyEvent up = key_event(WM_KEYUP, '0', repeat_bit, U'0', {});
     EXPECT_FALSE(up.pressed);
     EXPECT_FALSE(up.repeat);
-    EXPECT_FALSE(key_event(WM_SYSKEYUP, 0, U'0', {}).pressed);
+    EXPECT_FALSE(key_event(WM_SYSKEYUP, '0', 0, U'0', {}).pressed);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ constexpr bool extended_of(LPARAM flags) {
 
 // The character `vk` types at the level the held keys select. Ctrl and Alt are taken out of the
 // key state unless both are held, which is AltGr: with Ctrl alone the layout would give control
-// characters. Flag 4 leaves the dead-key state alone (Windows 10 1607 on; before, a dead key
-// asked about here is forgotten, which nothing of ours types with).
+// characters. Flag 4 leaves the dead-key state alone (Windows 10 1607 on; before it, asking
+// about a dead key changes what the next key types, and the program takes no text).
 char32_t layout_character(UINT vk, UINT scan_code) {
     BYTE state[256] = {};
     if (!GetKeyboardState(state)) return 0;

@@ -51,12 +51,10 @@ Keyboard::~Keyboard() {
 
 void Keyboard::read_keymap() {
     if (!stale_ || reads_left_ <= 0) return;
-    stale_ = false;
     --reads_left_;
-    // A keymap that cannot be read keeps the one we have; the core mapping stands in only where
-    // XKB never gave one.
-    if (load_xkb_keymap() || state_) return;
-    load_core_keymap();
+    // The core mapping stands in only where XKB never gave a keymap. One that cannot be read
+    // keeps the one we have and is asked for again at a key of a later drain.
+    if (load_xkb_keymap() || (!state_ && load_core_keymap())) stale_ = false;
 }
 
 bool Keyboard::load_xkb_keymap() {

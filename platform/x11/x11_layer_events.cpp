@@ -120,7 +120,7 @@ void X11Layer::dispatch(XEvent& event) {
 // Events about the display rather than the window: the keyboard's, the CRTCs' and the root
 // window's resources. Returns whether the event was one.
 bool X11Layer::dispatch_display_event(XEvent& event) {
-    if (keyboard_ && keyboard_->handle_xkb_event(event)) return true;
+    if (keyboard_ && keyboard_->handle_keymap_event(event)) return true;
     if (crtc_change(randr_event_base_, event)) {
         if (window_) window_->crtcs_changed();
         return true;

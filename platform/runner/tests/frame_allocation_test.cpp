@@ -35,7 +35,7 @@ TEST(FrameAllocation, NoneInTheRunnerOnceBuffersHaveGrown) {
     layer.journal.record = false;
 
     toolkit::KeyEvent key;
-    key.key = toolkit::Key::other;
+    key.character = U'a';
     const auto frame_with_input = [&] {
         r.key(key);
         r.pointer_moved(PixelPosition{12, 34});

@@ -10,6 +10,7 @@
 
 #include <shobjidl.h>
 
+#include "toolkit/keyboard_zoom.hpp"
 #include "win32/gl_surface.hpp"
 #include "win32/win32_layer.hpp"
 
@@ -193,23 +194,35 @@ TEST_F(WindowTest, AForgedSizeMessageChangesNothing) {
 }
 
 TEST_F(WindowTest, CtrlEqualsArrivesAsAKeyWithCtrlHeld) {
-    // Ctrl+"=" produces no WM_CHAR: the key must come from WM_KEYDOWN and the key state.
+    // Ctrl+"=" produces no WM_CHAR: the key must come from WM_KEYDOWN and the key state. The
+    // display's layout is US.
     BYTE state[256] = {};
     GetKeyboardState(state);
     BYTE with_ctrl[256];
     std::copy(std::begin(state), std::end(state), with_ctrl);
     with_ctrl[VK_CONTROL] = with_ctrl[VK_LCONTROL] = 0x80;
     SetKeyboardState(with_ctrl);
+    // No scan code (made-up input): the layout's own for the virtual key says where it is.
     SendMessageW(window->hwnd(), WM_KEYDOWN, VK_OEM_PLUS, 1);
     SendMessageW(window->hwnd(), WM_KEYDOWN, VK_SUBTRACT, 1);
+    // The scan code says where the key is, whatever its virtual-key code: the US "-" key.
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_OEM_4, 1 | (0x0c << 16));
+    with_ctrl[VK_SHIFT] = with_ctrl[VK_LSHIFT] = 0x80;
+    SetKeyboardState(with_ctrl);
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_OEM_PLUS, 1 | (0x0d << 16));
     SetKeyboardState(state);
 
-    ASSERT_EQ(recorder.keys.size(), 2u);
+    ASSERT_EQ(recorder.keys.size(), 4u);
+    EXPECT_EQ(recorder.keys[0].character, U'=');
     EXPECT_EQ(recorder.keys[0].physical, toolkit::PhysicalKey::equal);
     EXPECT_TRUE(recorder.keys[0].modifiers.ctrl);
     EXPECT_TRUE(recorder.keys[0].pressed);
     EXPECT_EQ(recorder.keys[1].physical, toolkit::PhysicalKey::numpad_subtract);
-    EXPECT_EQ(recorder.keys[1].key, toolkit::Key::minus);
+    EXPECT_EQ(recorder.keys[1].character, U'-');
+    EXPECT_EQ(recorder.keys[2].character, U'[');
+    EXPECT_EQ(toolkit::effective_key(recorder.keys[2]), toolkit::Key::minus);
+    EXPECT_EQ(recorder.keys[3].character, U'+');  // Shift's level, without Ctrl's
+    EXPECT_TRUE(recorder.keys[3].modifiers.shift);
 }
 
 TEST_F(WindowTest, IconIsSetFromPixelsAndRefusedWithoutThem) {

@@ -302,9 +302,9 @@ class OffscreenWindow final : public ScreenWindow {
     int stale_buffers_ = 0;
 };
 
-toolkit::KeyEvent ctrl(toolkit::Key key) {
+toolkit::KeyEvent ctrl(char32_t character) {
     toolkit::KeyEvent k;
-    k.key = key;
+    k.character = character;
     k.modifiers.ctrl = true;
     return k;
 }
@@ -351,7 +351,7 @@ std::vector<std::vector<std::uint8_t>> play(const MakeWindow& make, Counts* coun
     surface.size = {640, 520};
     runner.resized(surface.size);
     frames(4);
-    runner.key(ctrl(toolkit::Key::plus));  // zoom in: asked in one frame, in force the next
+    runner.key(ctrl(U'+'));  // zoom in: asked in one frame, in force the next
     frames(4);
     surface.theme = toolkit::Theme::light;
     runner.window_info_changed();
@@ -365,7 +365,7 @@ std::vector<std::vector<std::uint8_t>> play(const MakeWindow& make, Counts* coun
     surface.minimized = false;
     runner.resized(surface.size);
     frames(5);
-    runner.key(ctrl(toolkit::Key::minus));
+    runner.key(ctrl(U'-'));
     frames(3);
 
     if (counts) *counts = {window->partial_presents(), window->stale_buffers()};

@@ -17,31 +17,11 @@ trap '_e2e_cleanup; restore_dpi; velomire_env_down' EXIT
 timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
     >/dev/null 2>&1 || fail "could not set the desktop to 144 DPI"
 
-# arc_radius ID: the largest distance from the window's centre of any pixel that is not the panel
-# grey, over a few screenshots: the arc's outer edge, wherever the arc happens to be.
-arc_radius() {
-    local shot best=0 r
-    for shot in 1 2 3; do
-        r=$(window_pixels "$1" | awk '
-            {
-                i = NR - 1; x = i % 800; y = int(i / 800)
-                if ($1 != 248 || $2 != 248 || $3 != 248) {
-                    dx = x + 0.5 - 400; dy = y + 0.5 - 300; d = sqrt(dx * dx + dy * dy)
-                    if (d > m) m = d
-                }
-            }
-            END { printf "%.2f\n", m + 0 }')
-        best=$(awk -v a="$best" -v b="$r" 'BEGIN { print (b > a ? b : a) }')
-        sleep 0.1
-    done
-    echo "$best"
-}
-
 # expect_radius ID POINTS WHAT: the arc's outer edge (radius 48 points plus half the 3-point
 # line) at POINTS times the pixels per point of 144 DPI, within the anti-aliased fringe.
 expect_radius() {
     local r want
-    r=$(arc_radius "$1")
+    r=$(arc_radius "$1" 248)
     want=$(awk -v p="$2" 'BEGIN { printf "%.2f", p * 1.5 }')
     awk -v r="$r" -v w="$want" 'BEGIN { exit !(r >= w - 1.5 && r <= w + 1.5) }' ||
         fail "$3: the arc reaches $r px from the centre, expected about $want px"

@@ -124,6 +124,27 @@ window_pixels() {
     timeout 10 xwd -silent -id "$1" | convert xwd:- -depth 8 rgb:- | od -An -tu1 -v -w3
 }
 
+# arc_radius ID GREY: the largest distance from the centre of the 800 x 600 window of any pixel that
+# is not the panel grey GREY, over a few screenshots: the arc's outer edge, wherever the arc
+# happens to be.
+arc_radius() {
+    local shot best=0 r
+    for shot in 1 2 3; do
+        r=$(window_pixels "$1" | awk -v g="$2" '
+            {
+                i = NR - 1; x = i % 800; y = int(i / 800)
+                if ($1 != g || $2 != g || $3 != g) {
+                    dx = x + 0.5 - 400; dy = y + 0.5 - 300; d = sqrt(dx * dx + dy * dy)
+                    if (d > m) m = d
+                }
+            }
+            END { printf "%.2f\n", m + 0 }')
+        best=$(awk -v a="$best" -v b="$r" 'BEGIN { print (b > a ? b : a) }')
+        sleep 0.1
+    done
+    echo "$best"
+}
+
 # wait_first_frame ID GREY: waits (bounded) until the window's top-left pixel is the panel grey.
 # A window is mapped just before its first frame is presented, and without a compositor the X
 # server can show it unpainted for that moment; a screenshot must not land there.

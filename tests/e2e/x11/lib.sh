@@ -44,3 +44,23 @@ wait_for_view() {
     done
     echo "$s"
 }
+
+# zoom_through_layouts: each layout of ../layout_zoom.sh in turn, switched while the program runs,
+# its keys pressed and the zoom each leaves checked on screen.
+zoom_through_layouts() {
+    . "$here/../layout_zoom.sh"
+    local layout keys effect by what zoom
+    while IFS= read -r -u 4 layout; do
+        # shellcheck disable=SC2086  # the layout's setxkbmap arguments
+        setxkbmap $layout
+        sleep 0.3
+        zoom=1.0
+        while read -r -u 3 keys effect by what; do
+            xdotool key --clearmodifiers "$keys"
+            # A key that changes nothing shows nothing to wait for: give it the time to act.
+            [ "$effect" = none ] && sleep 0.3
+            zoom=$(layout_zoom_after "$zoom" "$effect")
+            expect_arc_scale "$zoom" "$what (by its $by)"
+        done 3< <(layout_zoom_steps "$layout")
+    done 4< <(layout_zoom_layouts)
+}

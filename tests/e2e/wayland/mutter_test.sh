@@ -22,8 +22,12 @@ mutter_pid=$!
 for _ in $(seq 100); do [ -S "$mutter_dir/run/velomire-mutter" ] && break; sleep 0.1; done
 check "mutter started" [ -S "$mutter_dir/run/velomire-mutter" ]
 
+# LeakSanitizer reads one suppressions file: the tests' own (named in LSAN_OPTIONS, where ctest
+# set it) with libdecor's added.
+suppressions=$(printf '%s' "${LSAN_OPTIONS:-}" | tr ':' '\n' | sed -n 's/^suppressions=//p' | tail -1)
+cat ${suppressions:+"$suppressions"} "$here/libdecor_leaks.supp" >"$work/leaks.supp"
 env XDG_RUNTIME_DIR="$mutter_dir/run" WAYLAND_DISPLAY=velomire-mutter WAYLAND_DEBUG=1 \
-    LSAN_OPTIONS="suppressions=$here/libdecor_leaks.supp:print_suppressions=0" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$work/leaks.supp:print_suppressions=0" \
     "$VELOMIRE" 2>"$work/stderr" &
 app_pid=$!
 check "the program presented its first frame" wait_for_log 'set_destination\(' 30

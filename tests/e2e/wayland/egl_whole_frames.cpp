@@ -1,5 +1,5 @@
-// Preloaded into the program (LD_PRELOAD): EGL as Mesa's software driver on wl_shm offered it
-// up to Mesa 24, presenting whole frames only. The display's extensions are listed without the
+// Preloaded into the program (LD_PRELOAD): EGL as Mesa 22's software driver on wl_shm offers it
+// (Debian 12), presenting whole frames only. The display's extensions are listed without the
 // ones that present part of a frame (buffer age, swaps with damage, partial updates), and a
 // preserved back buffer is refused, so the program presents with its own shared-memory buffers
 // also where the driver could present partial frames itself (Mesa 25's software EGL does).

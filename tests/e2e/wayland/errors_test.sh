@@ -31,7 +31,7 @@ expect_error "an unknown forced window system" '^Error: event loop error \(VELOM
 # No OpenGL driver where EGL looks: one line saying what to install, none of the loader's own.
 expect_error "no OpenGL driver" \
     '^Error: no OpenGL driver found \(install libgl1-mesa-dri or your GPU.s driver; EGL: eglInitialize' \
-    VELOMIRE_WINDOW_SYSTEM=wayland LIBGL_DRIVERS_PATH=/nonexistent
+    VELOMIRE_WINDOW_SYSTEM=wayland "${no_gl_driver[@]}"
 
 # Forced Wayland with the compositor there: the window appears as without the variable.
 app_env=(VELOMIRE_WINDOW_SYSTEM=wayland)

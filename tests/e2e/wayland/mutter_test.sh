@@ -43,7 +43,7 @@ check "800x600 content and an 800-wide title bar among the buffers ($sizes)" \
 import sys
 sizes = [tuple(map(int, s.split('x'))) for s in '$sizes'.split()]
 sys.exit(0 if (800, 600) in sizes and any(w == 800 and 0 < h < 100 for w, h in sizes) else 1)"
-configure=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([0-9]+, [0-9]+' "$work/stderr" | tail -1)
+configure=$(grep -oE "xdg_toplevel${object_id}\.configure\([0-9]+, [0-9]+" "$work/stderr" | tail -1)
 check "mutter configured the frame, title bar included ($configure)" \
     /usr/bin/python3 -c "
 import re, sys
@@ -64,6 +64,6 @@ if /usr/bin/python3 "$e2e_linux/a11y_check.py" 1.1 0 0 800 600; then pass "zoome
 
 # Alt+F4: mutter's close binding sends xdg_toplevel.close.
 /usr/bin/python3 "$here/mutter_keys.py" Alt_L+F4
-check "mutter asked the window to close" wait_for_log 'xdg_toplevel@[0-9]+\.close\(\)' 10
+check "mutter asked the window to close" wait_for_log "xdg_toplevel${object_id}\.close\(\)" 10
 expect_clean_exit_with_log "Alt+F4"
 finish

@@ -34,15 +34,19 @@ check "the program presented its first frame" wait_for_log 'set_destination\(' 3
 sleep 3
 
 # libdecor's frame: two subsurfaces of the window's surface, one a title bar as wide as the
-# content; mutter's configure sizes count the title bar, the content stays 800x600.
+# content; the window's geometry that libdecor gives mutter is the content (800x600) with the
+# title bar above it (y = minus its height); mutter's configure sizes count the title bar.
 check "libdecor made its subsurfaces ($(grep -c 'get_subsurface' "$work/stderr"))" \
     [ "$(grep -c 'get_subsurface' "$work/stderr")" -ge 2 ]
+geometry=$(grep -oE "xdg_surface${object_id}\.set_window_geometry\([-0-9, ]+" "$work/stderr" |
+    tail -1 | sed 's/.*(//')
 sizes=$(buffer_sizes)
-check "800x600 content and an 800-wide title bar among the buffers ($sizes)" \
+check "800x600 content under a title bar of its own buffer ($geometry; $sizes)" \
     /usr/bin/python3 -c "
 import sys
+x, y, w, h = map(int, '${geometry:-0, 0, 0, 0}'.split(','))
 sizes = [tuple(map(int, s.split('x'))) for s in '$sizes'.split()]
-sys.exit(0 if (800, 600) in sizes and any(w == 800 and 0 < h < 100 for w, h in sizes) else 1)"
+sys.exit(0 if (x, w, h + y) == (0, 800, 600) and y < 0 and (800, -y) in sizes else 1)"
 configure=$(grep -oE "xdg_toplevel${object_id}\.configure\([0-9]+, [0-9]+" "$work/stderr" | tail -1)
 check "mutter configured the frame, title bar included ($configure)" \
     /usr/bin/python3 -c "

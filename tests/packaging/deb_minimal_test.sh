@@ -1,6 +1,6 @@
 #!/bin/bash
-# The .deb on a minimal Debian 12 (`debootstrap --variant=minbase bookworm`, no desktop, no GPU
-# driver), as a new user meets it, in two fresh copies of a cached tree:
+# The .deb on a minimal Debian of this machine's release (`debootstrap --variant=minbase`, no
+# desktop, no GPU driver), as a new user meets it, in two fresh copies of a cached tree:
 #   1. `apt-get install ./velomire_….deb` (recommends on): the program, started in the tree on
 #      this session's display, shows its first frame (mapped, titled, the panel painted) and
 #      closes cleanly;
@@ -38,7 +38,7 @@ check "the package recommends Mesa's drivers" \
     bash -c "dpkg-deb -f '$deb' Recommends | grep -qw libgl1-mesa-dri"
 
 base=$(minimal_tree) || {
-    fail "no minimal Debian 12 tree"
+    fail "no minimal $tree_release tree"
     finish
 }
 

@@ -96,8 +96,10 @@ if root=$(install_copy bare --no-install-recommends); then
     check "the program opens no other library by name (found: $opened)" [ -z "$opened" ]
     expect_first_frame_and_clean_close "$root" "no recommends"
 
-    # No OpenGL driver at all: the packages stay, their drivers go.
-    rm -rf --one-file-system "$root/usr/lib/x86_64-linux-gnu/dri"
+    # No OpenGL driver at all: the packages stay, their drivers go: Mesa 22's DRI modules, and
+    # Mesa 25's drivers, one library (libgallium) that its EGL and GLX libraries link.
+    rm -rf --one-file-system "$root/usr/lib/x86_64-linux-gnu/dri" \
+        "$root"/usr/lib/x86_64-linux-gnu/libgallium-*.so
     as_user_in "$root"
     status=0
     timeout 30 /usr/sbin/chroot "${as_user[@]}" /usr/bin/velomire >"$work/stdout" \

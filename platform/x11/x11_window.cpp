@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/library_messages.hpp"
 #include "freedesktop/rasteriser_threads.hpp"
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
@@ -165,7 +165,7 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     const freedesktop::RasteriserThreads threads;  // while either interface sets up its driver
     const Placement placement = placement_on_monitor(display, attributes);
     // The drivers' loaders speak on standard error while they look; the program does not.
-    const freedesktop::DriverMessagesMuted muted;
+    const freedesktop::LibraryMessagesMuted muted(freedesktop::driver_messages_asked_for());
     auto made = attempt_interfaces(display, layer.atoms(), attributes, placement);
     if (!made) return common::Unexpected{std::move(made.error())};
     auto window =

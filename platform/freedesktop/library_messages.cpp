@@ -1,4 +1,4 @@
-#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/library_messages.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +9,12 @@
 
 namespace freedesktop {
 
-DriverMessagesMuted::DriverMessagesMuted() {
-    if (std::getenv("LIBGL_DEBUG") || std::getenv("EGL_LOG_LEVEL")) return;
+bool driver_messages_asked_for() {
+    return std::getenv("LIBGL_DEBUG") || std::getenv("EGL_LOG_LEVEL");
+}
+
+LibraryMessagesMuted::LibraryMessagesMuted(bool asked_for) {
+    if (asked_for) return;
     // A closed standard error has nothing to keep quiet; this also keeps /dev/null from taking
     // its number for good.
     const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -29,7 +33,7 @@ DriverMessagesMuted::DriverMessagesMuted() {
     close(null);
 }
 
-DriverMessagesMuted::~DriverMessagesMuted() {
+LibraryMessagesMuted::~LibraryMessagesMuted() {
     if (saved_ < 0) return;
     std::fflush(stderr);
     while (dup2(saved_, STDERR_FILENO) < 0 && errno == EINTR) {

@@ -51,7 +51,11 @@ near() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else 
 # After a close request: the program ends (within 10 s) with status 0 and nothing on stderr.
 expect_clean_exit() {
     local status=0
-    timeout 10 tail --pid="$app_pid" -f /dev/null
+    if ! timeout 10 tail --pid="$app_pid" -f /dev/null; then
+        # Still running: ended, so that the test reports it instead of waiting for ever.
+        echo "the program still ran 10 s after the close; killed" >&2
+        kill -KILL "$app_pid" 2>/dev/null
+    fi
     wait "$app_pid" || status=$?
     app_pid=
     check "exit status 0 after closing (got $status)" [ "$status" -eq 0 ]

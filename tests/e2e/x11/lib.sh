@@ -5,7 +5,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Sets wid, the window, once shown.
 wait_for_window() {
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velomire$' 2>/dev/null | head -1)
+    # The program's own window (its _NET_WM_PID): a window manager may title a frame of its own
+    # after the client (mutter 48 does), and such a frame is no client area.
+    wid=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Velomire$' \
+        2>/dev/null | head -1)
     [ -n "$wid" ]
 }
 

@@ -1,13 +1,14 @@
-#include "wayland/offscreen_target.hpp"
+#include "freedesktop/offscreen_target.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "renderer/gl_types.hpp"
 
-namespace wayland {
+namespace freedesktop {
 
 namespace {
 
@@ -110,11 +111,11 @@ void OffscreenTarget::unbind() {
     f_->bind_framebuffer(framebuffer_target, 0);
 }
 
-void OffscreenTarget::copy(const toolkit::PixelRect& rect, const PixelMemory& to) {
+toolkit::PixelRect OffscreenTarget::copy(const toolkit::PixelRect& rect, const PixelMemory& to) {
     const toolkit::PixelRect r =
         rect.intersect({0, 0, static_cast<std::int32_t>(std::min(size_.width, to.size.width)),
                         static_cast<std::int32_t>(std::min(size_.height, to.size.height))});
-    if (r.empty()) return;
+    if (r.empty()) return {};
     const auto w = static_cast<std::size_t>(r.x1 - r.x0);
     const auto h = static_cast<std::size_t>(r.y1 - r.y0);
     rows_.resize(w * h * 4);
@@ -123,17 +124,25 @@ void OffscreenTarget::copy(const toolkit::PixelRect& rect, const PixelMemory& to
     // GL's rows run bottom-up; RGBA bytes are what every context can read back.
     f_->read_pixels(r.x0, static_cast<GLint>(size_.height) - r.y1, static_cast<GLsizei>(w),
                     static_cast<GLsizei>(h), rgba, unsigned_byte, rows_.data());
+    toolkit::PixelRect changed;
     for (std::size_t row = 0; row < h; ++row) {
         const std::uint8_t* src = rows_.data() + (h - 1 - row) * w * 4;
         std::uint8_t* dst = to.data + (static_cast<std::size_t>(r.y0) + row) * to.stride +
                             static_cast<std::size_t>(r.x0) * 4;
+        std::size_t first = w, last = 0;
         for (std::size_t x = 0; x < w; ++x, src += 4, dst += 4) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = 0xFF;
+            const std::uint8_t pixel[4] = {src[2], src[1], src[0], 0xFF};
+            if (std::memcmp(dst, pixel, 4) == 0) continue;
+            std::memcpy(dst, pixel, 4);
+            if (first == w) first = x;
+            last = x;
         }
+        if (first == w) continue;
+        const auto y = static_cast<std::int32_t>(r.y0 + static_cast<std::int32_t>(row));
+        changed = changed.union_with({r.x0 + static_cast<std::int32_t>(first), y,
+                                      r.x0 + static_cast<std::int32_t>(last) + 1, y + 1});
     }
+    return changed;
 }
 
-}  // namespace wayland
+}  // namespace freedesktop

@@ -81,17 +81,9 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     XChangeProperty(display, a.window.get(), atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
 
-    if (auto attached = a.gl->attach(a.window.get()); !attached)
+    if (auto attached = a.gl->attach(a.window.get(), placement.size); !attached)
         return common::Unexpected{std::move(attached.error())};
     return a;
-}
-
-// Whether the X server lets its clients render into its buffers directly (DRI2 or DRI3). Without
-// it (Xvfb, VNC servers) either interface draws in software in this process.
-bool server_renders_directly(Display* display) {
-    int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
-           XQueryExtension(display, "DRI2", &opcode, &event, &error);
 }
 
 // The monitor is asked for only when it matters, so an ordinary window costs no round trip.
@@ -151,6 +143,12 @@ common::Result<Attempt, runner::Error> attempt_interfaces(
 }
 
 }  // namespace
+
+bool server_renders_directly(Display* display) {
+    int opcode = 0, event = 0, error = 0;
+    return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+           XQueryExtension(display, "DRI2", &opcode, &event, &error);
+}
 
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
     : layer_(layer),
@@ -234,11 +232,17 @@ int X11Window::buffer_age() {
 }
 
 common::Result<void, runner::Error> X11Window::present_changed(const toolkit::PixelRect& changed) {
-    const toolkit::PixelRect region = present_whole_ ? toolkit::PixelRect::everything() : changed;
-    present_whole_ = false;
-    if (auto swapped = gl_->swap_buffers(region, size_); !swapped)
-        return common::Unexpected{runner::errors::present_failed(swapped.error())};
+    const toolkit::PixelRect region = changed.union_with(std::exchange(lost_, {}));
+    auto swapped = gl_->swap_buffers(region, size_);
+    if (!swapped) return common::Unexpected{runner::errors::present_failed(swapped.error())};
+    // Nothing reached the server: the next frame follows at once, and presents what is kept.
+    if (*swapped == GlSurface::Swap::later) layer_.request_paint();
     return {};
+}
+
+void X11Window::exposed(const toolkit::PixelRect& rect) {
+    lost_ = lost_.union_with(rect);
+    gl_->window_exposed(rect);
 }
 
 void X11Window::request_paint() {
@@ -306,11 +310,12 @@ bool X11Window::configured(runner::PixelSize size) {
     resizer_.configured(size, scale_factor_, runner::Clock::now());
     if (size == size_) return false;
     size_ = size;
-    gl_->window_resized();
+    gl_->window_resized(size);
     return true;
 }
 
 bool X11Window::mapped() {
+    gl_->window_mapped(true);
     if (!minimized_) return false;
     minimized_ = false;
     facts_changed();
@@ -318,6 +323,7 @@ bool X11Window::mapped() {
 }
 
 bool X11Window::unmapped() {
+    gl_->window_mapped(false);
     // Only a window we have shown can be minimised; the window manager unmaps it to iconify it.
     if (!shown_ || minimized_) return false;
     minimized_ = true;

@@ -125,19 +125,24 @@ toolkit::PixelRect OffscreenTarget::copy(const toolkit::PixelRect& rect, const P
     f_->read_pixels(r.x0, static_cast<GLint>(size_.height) - r.y1, static_cast<GLsizei>(w),
                     static_cast<GLsizei>(h), rgba, unsigned_byte, rows_.data());
     toolkit::PixelRect changed;
+    const std::size_t row_bytes = w * 4;
     for (std::size_t row = 0; row < h; ++row) {
-        const std::uint8_t* src = rows_.data() + (h - 1 - row) * w * 4;
+        // Each row is put in the server's byte order where it was read, then compared whole:
+        // most rows of a frame differ nowhere, and those that do, in one stretch.
+        std::uint8_t* src = rows_.data() + (h - 1 - row) * row_bytes;
+        for (std::size_t x = 0; x < row_bytes; x += 4) {
+            std::swap(src[x], src[x + 2]);
+            src[x + 3] = 0xFF;
+        }
         std::uint8_t* dst = to.data + (static_cast<std::size_t>(r.y0) + row) * to.stride +
                             static_cast<std::size_t>(r.x0) * 4;
-        std::size_t first = w, last = 0;
-        for (std::size_t x = 0; x < w; ++x, src += 4, dst += 4) {
-            const std::uint8_t pixel[4] = {src[2], src[1], src[0], 0xFF};
-            if (std::memcmp(dst, pixel, 4) == 0) continue;
-            std::memcpy(dst, pixel, 4);
-            if (first == w) first = x;
-            last = x;
-        }
-        if (first == w) continue;
+        if (std::memcmp(dst, src, row_bytes) == 0) continue;
+        std::size_t first = 0, last = w - 1;
+        while (std::memcmp(dst + first * 4, src + first * 4, 4) == 0)
+            ++first;
+        while (std::memcmp(dst + last * 4, src + last * 4, 4) == 0)
+            --last;
+        std::memcpy(dst + first * 4, src + first * 4, (last - first + 1) * 4);
         const auto y = static_cast<std::int32_t>(r.y0 + static_cast<std::int32_t>(row));
         changed = changed.union_with({r.x0 + static_cast<std::int32_t>(first), y,
                                       r.x0 + static_cast<std::int32_t>(last) + 1, y + 1});

@@ -1,11 +1,12 @@
 #include "x11/frame_memory.hpp"
 
 #include <sys/mman.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+
+#include "x11/local_socket.hpp"
 
 namespace x11 {
 
@@ -18,12 +19,7 @@ bool offers_shared_memory(xcb_connection_t* connection) {
     const bool passes_descriptors =
         version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2);
     std::free(version);
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    return passes_descriptors &&
-           getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
-                       &length) == 0 &&
-           address.ss_family == AF_UNIX;
+    return passes_descriptors && is_local_socket(xcb_get_file_descriptor(connection));
 }
 
 FrameMemory::FrameMemory(xcb_connection_t* connection, void* memory, std::size_t bytes,

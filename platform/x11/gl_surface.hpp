@@ -58,9 +58,10 @@ class GlSurface {
     virtual const char* interface_name() const = 0;
 };
 
-// Whether the X server lets its clients render into its buffers directly (DRI3 or DRI2). Without
-// it (Xvfb, VNC servers, a remote display) either interface draws in software in this process and
-// sends the pixels through the connection.
+// Whether the X server lets this client render into its buffers directly (DRI3 or DRI2, over a
+// local socket: a remote display may list them, but they cannot work over TCP). Without it (Xvfb,
+// VNC servers, a remote display) either interface draws in software in this process and sends the
+// pixels through the connection.
 bool server_renders_directly(Display* display);
 
 using GlConfigResult = common::Result<std::unique_ptr<GlSurface>, runner::Error>;

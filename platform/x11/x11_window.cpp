@@ -12,6 +12,7 @@
 #include "freedesktop/rasteriser_threads.hpp"
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
+#include "x11/local_socket.hpp"
 #include "x11/window_hints.hpp"
 #include "x11/window_property.hpp"
 #include "x11/x11_layer.hpp"
@@ -146,8 +147,9 @@ common::Result<Attempt, runner::Error> attempt_interfaces(
 
 bool server_renders_directly(Display* display) {
     int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
-           XQueryExtension(display, "DRI2", &opcode, &event, &error);
+    return is_local_socket(ConnectionNumber(display)) &&
+           (XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+            XQueryExtension(display, "DRI2", &opcode, &event, &error));
 }
 
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)

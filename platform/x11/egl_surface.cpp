@@ -41,13 +41,13 @@ void* load_gl(const char* name, void*) {
 
 class EglSurface final : public GlSurface {
   public:
-    common::Result<void, runner::Error> choose(Display* x_display,
-                                               const runner::GlRequest& request) {
+    common::Result<void, runner::Error> choose(Display* x_display, const runner::GlRequest& request,
+                                               bool renders_directly) {
         x_display_ = x_display;
         swap_interval_ = request.vsync ? 1 : 0;
         // The off-screen picture has colour alone.
         own_present_ = request.multisampling == 0 && request.depth_bits == 0 &&
-                       request.stencil_bits == 0 && !server_renders_directly(x_display);
+                       request.stencil_bits == 0 && !renders_directly;
         // Only a configuration whose visual is an ordinary opaque one will do: a 32-bit visual
         // would make the window see-through under a compositor.
         const auto opaque_visual = [x_display](EGLDisplay display, EGLConfig config) {
@@ -152,9 +152,10 @@ class EglSurface final : public GlSurface {
 
 }  // namespace
 
-GlConfigResult choose_egl_config(Display* display, const runner::GlRequest& request) {
+GlConfigResult choose_egl_config(Display* display, const runner::GlRequest& request,
+                                 bool renders_directly) {
     auto surface = std::make_unique<EglSurface>();
-    if (auto chosen = surface->choose(display, request); !chosen)
+    if (auto chosen = surface->choose(display, request, renders_directly); !chosen)
         return common::Unexpected{std::move(chosen.error())};
     return GlConfigResult{std::unique_ptr<GlSurface>(std::move(surface))};
 }

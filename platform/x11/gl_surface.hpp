@@ -67,7 +67,9 @@ bool server_renders_directly(Display* display);
 using GlConfigResult = common::Result<std::unique_ptr<GlSurface>, runner::Error>;
 
 // A configuration for the request on `display`; errors are of the no-OpenGL-configuration kind.
-GlConfigResult choose_egl_config(Display* display, const runner::GlRequest& request);
+// EGL presents by itself where the server `renders_directly`, else through ImagePresent.
+GlConfigResult choose_egl_config(Display* display, const runner::GlRequest& request,
+                                 bool renders_directly);
 GlConfigResult choose_glx_config(Display* display, const runner::GlRequest& request);
 
 }  // namespace x11

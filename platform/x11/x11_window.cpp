@@ -123,13 +123,14 @@ runner::Error both_failed(const runner::Error& egl_error, const runner::Error& g
 common::Result<Attempt, runner::Error> attempt_interfaces(
     Display* display, const Atoms& atoms, const runner::WindowAttributes& attributes,
     const Placement& placement) {
-    // Without direct rendering only GLX presents part of a frame (see the README), so it is asked
-    // first there, which also spares setting up EGL's driver beside it.
-    if (!server_renders_directly(display)) {
+    // Without direct rendering GLX's sub-buffer copies cost the least (see the README), so GLX is
+    // asked first there, which also spares setting up EGL's driver beside it.
+    const bool direct = server_renders_directly(display);
+    if (!direct) {
         if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
             return std::move(*made);
     }
-    GlConfigResult egl = choose_egl_config(display, attributes.gl);
+    GlConfigResult egl = choose_egl_config(display, attributes.gl, direct);
     if (egl && !(*egl)->presents_part()) {
         if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
             return std::move(*made);

@@ -53,7 +53,7 @@ class OffscreenTarget {
     unsigned color_ = 0;
     runner::PixelSize size_;
     bool drawn_ = false;
-    std::vector<std::uint8_t> rows_;  // read back before the rows are flipped and reordered
+    std::vector<std::uint8_t> rows_;  // a band read back, before its rows are compared and copied
 };
 
 }  // namespace freedesktop

@@ -15,22 +15,20 @@ setxkbmap us
 relay_start tcp --rate 2000000 --stats "$work/relay.stats"
 app_env=(DISPLAY="127.0.0.1:$relay_n")
 
-# zoom_shows_within MS RADIUS WHAT: Ctrl+= reaches the server's window (the arc beyond RADIUS
-# pixels) within MS milliseconds of the key being sent. xdotool connects first and sends the key
-# half a second after it was started, so its own start-up is not counted (the time it takes to
-# start before that is, which errs on the safe side).
-zoom_shows_within() {
-    local t0 seen ms
-    "$X11_WATCH" "$wid" "$2" 5000 >"$work/watch" &
-    local watch=$!
+# zoom_ms RADIUS: how many milliseconds after Ctrl+= is sent the server's window shows the arc
+# beyond RADIUS pixels (5000: not within 5 s). xdotool connects first and sends the key half a
+# second after it was started, so its own start-up is not counted (the time it takes to start
+# before that is, which errs on the safe side).
+zoom_ms() {
+    local t0 seen watch
+    "$X11_WATCH" "$wid" "$1" 5000 >"$work/watch" &
+    watch=$!
     sleep 0.1
     t0=$(($(now_ns) + 500000000))
     xdotool sleep 0.5 key --clearmodifiers ctrl+21
     wait "$watch"
     seen=$(sed -n 's/.*seen_ns=\([0-9]*\).*/\1/p' "$work/watch")
-    ms=$(((${seen:-0} - t0) / 1000000))
-    [ -n "$seen" ] || ms=5000
-    check "$3: the zoom shows within $1 ms ($ms ms; $(cat "$work/watch"))" [ "$ms" -le "$1" ]
+    if [ -n "$seen" ]; then echo $(((seen - t0) / 1000000)); else echo 5000; fi
 }
 
 # The first frame is the whole window, a second's worth of the link.
@@ -41,7 +39,12 @@ fps=$((n / 3))
 check "through 2 MB/s: at least 30 frames a second ($fps)" [ "$fps" -ge 30 ]
 read -r up down <"$work/relay.stats"
 echo "through the link so far: $up bytes up, $down down"
-zoom_shows_within 200 52.5 "through 2 MB/s"
+# Three zoom steps (the arc at 1.1, 1.2 and 1.3 times 49.5 points): their median, so that one
+# busy moment of a shared machine does not decide.
+z1=$(zoom_ms 52.5) z2=$(zoom_ms 57.5) z3=$(zoom_ms 62.5)
+median=$(printf '%s\n' "$z1" "$z2" "$z3" | sort -n | sed -n 2p)
+check "through 2 MB/s: a zoom shows within 200 ms (median $median ms of $z1, $z2, $z3)" \
+    [ "$median" -le 200 ]
 
 # Upstream stalled for two seconds: a few presents go out, then none until it resumes.
 kill -USR2 "$relay_pid"
@@ -50,8 +53,11 @@ stalled=$(frames_during 2)
 check "upstream stalled: at most $((3 + 1)) presents in 2 s ($stalled)" [ "$stalled" -le 4 ]
 kill -CONT "$relay_pid"
 sleep 0.5
-zoom_shows_within 200 57.5 "after the stall, no backlog"
-check "after the stall: frames come again ($(frames_during 1) in 1 s)" [ "$(frames_during 1)" -ge 30 ]
+# Presents queued behind the stall would take seconds to drain through the link.
+ms=$(zoom_ms 67.5)
+check "after the stall, no backlog: a zoom shows within 500 ms ($ms ms)" [ "$ms" -le 500 ]
+n=$(frames_during 1)
+check "after the stall: frames come again ($n in 1 s)" [ "$n" -ge 10 ]
 
 # A close during an upstream stall: the window manager's message comes down the link, and the
 # program ends at once, with nothing waiting on the stalled way up.

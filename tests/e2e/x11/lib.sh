@@ -2,6 +2,7 @@
 # session.sh. The program under test is $VELOMIRE (set by ctest).
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../linux/lib.sh"
+scripts_lib=$(cd "$here/../../../scripts/lib" && pwd)  # what the tests share with the measurements
 
 # Sets wid, the window, once shown.
 wait_for_window() {

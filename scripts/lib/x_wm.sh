@@ -1,7 +1,7 @@
 # What the tests and measurements ask of an X window manager, through the tools a user's desktop
 # has (xdotool, wmctrl, xprop) on DISPLAY: mutter in place of the running manager, and a window
 # minimised as its title bar's button does it. Sourced by tests/e2e/x11/hidden_test.sh, the Wine
-# pacing test and scripts/lib/measure_hidden.sh.
+# pacing test, scripts/measure and scripts/lib/measure_hidden.sh.
 x_wm_pid=
 
 # x_wm_start_mutter LOG: mutter, GNOME's window manager on X11 (which keeps a minimised window

@@ -1,7 +1,7 @@
 # What a process costs while its window is hidden, read from outside in /proc: the CPU time of
 # all its threads (schedstat, nanoseconds: clock ticks are 10 ms, too coarse for 0.1 % over a few
 # seconds) and its wake-ups (voluntary context switches: each is a sleep that ended). Sourced by
-# scripts/measure and scripts/lib/measure_hidden.sh.
+# scripts/measure, scripts/lib/measure_hidden.sh and the end-to-end tests of a minimised window.
 
 # Sums over the threads alive now; a thread that ended meanwhile takes its share with it.
 process_cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }

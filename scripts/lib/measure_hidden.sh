@@ -14,13 +14,12 @@ mode=$1 runs=$2 seconds=$3 program=$4
 server_pid=${VELOMIRE_SWAY_PID:-${VELOMIRE_XVFB_PID:-}}
 : "${server_pid:?run inside tests/e2e/x11/session.sh or tests/e2e/wayland/session.sh}"
 . "$(dirname "$0")/hidden_cost.sh"
+. "$(dirname "$0")/x_wm.sh"
 dir=$(mktemp -d)
-pid='' wm_pid=''
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; [ -n "$wm_pid" ] && kill $wm_pid 2>/dev/null; rm -rf "$dir"' EXIT
+pid=''
+trap '[ -n "$pid" ] && kill $pid 2>/dev/null; [ -n "$x_wm_pid" ] && kill $x_wm_pid 2>/dev/null; rm -rf "$dir"' EXIT
 if [ "$mode" = x11-mutter ]; then
-    mutter --x11 --replace --sm-disable >"$dir/mutter.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do wmctrl -m 2>/dev/null | grep -q Mutter && break; sleep 0.1; done
+    x_wm_start_mutter "$dir/mutter.log" || { echo "mutter did not start" >&2; exit 1; }
     mode=x11
 fi
 
@@ -32,13 +31,7 @@ shown() {  # true once the program's window is on screen
 }
 hide() {
     case $mode in
-    x11)
-        xdotool windowminimize "$wid"
-        for _ in $(seq 50); do
-            xprop -id "$wid" WM_STATE 2>/dev/null | grep -q Iconic && break
-            sleep 0.05
-        done
-        ;;
+    x11) x_minimise "$wid" ;;
     sway) swaymsg workspace 2 >/dev/null ;;
     esac
 }

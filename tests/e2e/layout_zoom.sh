@@ -5,7 +5,8 @@
 # a US keyboard.
 #
 # layout_zoom_layouts: the layouts, by the arguments setxkbmap takes for each, one a line.
-# layout_zoom_steps "ARGS": one line per key press under that layout, starting from zoom 1.0:
+# layout_zoom_steps "ARGS": one line per key press under that layout, starting from zoom 1.0 (also
+# for "us", the four zoom keys as a US keyboard has them, which only the X11 tests press, first):
 #   KEYS EFFECT BY WHAT   xdotool keys (raw keycodes, so the layout decides what they mean); in,
 #                         out, reset or none; char or place, what the key counts by; what it shows
 # Keycodes: AE06 15, AE10 19, AE11 20, AE12 21 (the US "6", "0", "-" and "=" keys), AD11 34, AD12
@@ -13,6 +14,14 @@
 layout_zoom_layouts() { printf '%s\n' fr "us -variant dvorak"; }
 layout_zoom_steps() {
     case $1 in
+        us)
+            cat <<'EOF'
+ctrl+21 in char us: Ctrl and =
+ctrl+shift+21 in char us: Ctrl and + (Shift and =)
+ctrl+20 out char us: Ctrl and -
+ctrl+19 reset char us: Ctrl and 0
+EOF
+            ;;
         fr)
             cat <<'EOF'
 ctrl+21 in char fr: Ctrl and =

@@ -80,10 +80,7 @@ run_through "burst:150,240,120,180"
 sleep 2
 frames=$("$here/surface_log.py" "$work/stderr" | grep '^frame ' | cut -d' ' -f2-4)
 first=$(echo "$frames" | head -1 | cut -d' ' -f3)
-want="$(/usr/bin/python3 -c "
-import math
-w, h = map(int, '$first'.split('x'))
-print('%dx%d' % (math.floor(w * 1.5 + 0.5), math.floor(h * 1.5 + 0.5)))") 1 $first"
+want="$(pixels_at "$first" 1.5) 1 $first"
 after=$(echo "$frames" | tail -n +2 | grep -v '^?' | sort | uniq -c | tr '\n' ';')
 check "bursts of scales: every frame after the first $want ($after)" \
     [ "$(echo "$frames" | tail -n +2 | grep -v '^?' | sort -u)" = "$want" ]

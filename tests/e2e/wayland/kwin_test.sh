@@ -19,20 +19,8 @@ for _ in $(seq 100); do grep -q READY "$work/portal.out" && break; sleep 0.05; d
 
 for scale in 1 1.25 1.5 2; do
     start_kwin "$scale" || continue
-    want=$(/usr/bin/python3 -c "
-import math
-r = lambda v: math.floor(v + 0.5)
-print('%dx%d' % (r(800 / $scale), r(600 / $scale)))")
-    env XDG_RUNTIME_DIR="$kwin_dir/run" WAYLAND_DISPLAY=velomire-kwin WAYLAND_DEBUG=1 \
-        "$VELOMIRE" 2>"$work/stderr" &
-    app_pid=$!
-    if ! wait_for_log 'set_destination\(' 30; then
-        fail "$scale: no frame was presented"
-        cleanup_app
-        stop_kwin
-        continue
-    fi
-    sleep 1
+    want=$(logical_at 800x600 "$scale")
+    start_app_on_kwin "$scale" || continue
     # The last scale KWin said before its first configure (it may say 1 first).
     said=$(sed "/xdg_toplevel${object_id}\.configure/q" "$work/stderr" | grep -oE 'preferred_scale\([0-9]+\)' | tail -1)
     check "$scale: KWin said the scale before its first configure ($said)" \
@@ -86,10 +74,7 @@ print('%dx%d' % (r(800 / $scale), r(600 / $scale)))")
     fi
 
     # A resize by KWin: the new logical size, drawn 1:1 at once.
-    resized=$(/usr/bin/python3 -c "
-import math
-r = lambda v: math.floor(v + 0.5)
-print('%dx%d' % (r(400 * $scale), r(300 * $scale)))")
+    resized=$(pixels_at 400x300 "$scale")
     # The frame's size is asked for: the content's plus the decoration's (KWin 6's Breeze has
     # side borders, KWin 5's none).
     on_window "var f = c.frameGeometry, b = c.bufferGeometry; c.frameGeometry = {x: f.x, y: f.y,

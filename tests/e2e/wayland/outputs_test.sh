@@ -17,10 +17,6 @@ skip() {
     skipped=$((skipped + 1))
 }
 py() { /usr/bin/python3 -c "$@"; }
-# The pixels of a logical side at scale $2, as the program rounds them (halves away from zero).
-px() { py "import math; print(math.floor($1 * $2 + 0.5))"; }
-# The logical size of 800x600 pixels at scale $1 (as the program rounds it).
-start_logical() { echo "$(px 800 "1 / $1")x$(px 600 "1 / $1")"; }
 # The output the window is on (the one holding its centre).
 window_output() {
     swaymsg -t get_tree | py '
@@ -64,7 +60,7 @@ close_app_expecting_success_with_log "first start"
 # (or keeps LOGICAL, $3, once it has a size of its own): the logical size in sway's tree, the
 # screenshot's pixels and the ring's reach at that scale.
 check_window() {
-    local what=$1 scale=$2 logical=${3:-$(start_logical "$2")} s r want tolerance=1
+    local what=$1 scale=$2 logical=${3:-$(logical_at 800x600 "$2")} s r want tolerance=1
     wait_for_size "$logical"
     check "$what: $logical logical ($(rect | cut -d' ' -f2))" [ "$(rect | cut -d' ' -f2)" = "$logical" ]
     # grim takes the logical rectangle's whole pixels at the scale: 799x600 of the 800x600 that
@@ -91,7 +87,7 @@ check_frames() {
     frames=$("$here/surface_log.py" "$work/stderr" | sed -n "/^said $word /,\$p" | grep '^frame ')
     local want
     if [ "$fractional" = 1 ]; then
-        want="800x600 1 $(start_logical "$scale")"
+        want="800x600 1 $(logical_at 800x600 "$scale")"
     else
         want="800x600 $scale -1x-1"
     fi

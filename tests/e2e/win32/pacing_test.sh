@@ -6,6 +6,8 @@
 #   pacing_test.sh VELOMIRE_EXE
 . "$(dirname "$0")/lib.sh" "$@"
 . "$E2E_DIR/../pacing.sh"
+. "$E2E_DIR/../../../scripts/lib/x_wm.sh"
+. "$E2E_DIR/../../../scripts/lib/hidden_cost.sh"
 [ $# -ge 1 ] || fail "usage: $0 VELOMIRE_EXE"
 
 WINEDEBUG=-all,trace+wgl start_app "$1"
@@ -32,13 +34,9 @@ pass "no rasteriser threads beside the drawing thread"
 
 # Minimised, nothing is drawn and nothing wakes the program (voluntary context switches of all
 # its threads: each is a sleep that ended); restored, frames come again.
-wakeups() { cat /proc/"$program"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+wakeups() { process_wakeups "$program"; }
 minimise() {
-    xdotool windowminimize "$W"
-    for _ in $(seq 50); do
-        xprop -id "$W" WM_STATE 2>/dev/null | grep -q Iconic && break
-        sleep 0.1
-    done
+    x_minimise "$W"
     # A frame already on its way when the minimise arrived may still be presented.
     sleep 0.5
 }

@@ -8,28 +8,22 @@
 # _NET_WM_STATE_HIDDEN; with "mutter" the test starts it on the session's display and bus.
 . "$(dirname "$0")/lib.sh"
 . "$e2e_linux/frames.sh"
+. "$scripts_lib/x_wm.sh"
+. "$scripts_lib/hidden_cost.sh"
 
-wm_pid=
 if [ "${1:-}" = mutter ]; then
-    mutter --x11 --replace --sm-disable >"$work/mutter.log" 2>&1 &
-    wm_pid=$!
-    trap 'cleanup_app; kill $wm_pid 2>/dev/null; wait $wm_pid 2>/dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do wmctrl -m 2>/dev/null | grep -q Mutter && break; sleep 0.1; done
-    wmctrl -m 2>/dev/null | grep -q Mutter || { echo "mutter did not start" >&2; exit 1; }
+    trap 'cleanup_app; kill $x_wm_pid 2>/dev/null; wait $x_wm_pid 2>/dev/null; rm -rf "$work"' EXIT
+    x_wm_start_mutter "$work/mutter.log" || { echo "mutter did not start" >&2; exit 1; }
 fi
 
 minimise() {
-    xdotool windowminimize "$wid"
-    for _ in $(seq 50); do
-        xprop -id "$wid" WM_STATE 2>/dev/null | grep -q Iconic && break
-        sleep 0.1
-    done
-    check "the window manager calls it iconic" bash -c "xprop -id $wid WM_STATE | grep -q Iconic"
+    x_minimise "$wid"
+    check "the window manager calls it iconic" x_iconic "$wid"
     # A frame already on its way when the minimise arrived may still be presented.
     sleep 0.5
 }
 # Voluntary context switches of every thread: each is a sleep of the program that ended.
-wakeups() { cat /proc/"$app_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+wakeups() { process_wakeups "$app_pid"; }
 
 start_app_logging_frames
 # The program's own window: mutter 48 draws frames through a client of its own, whose frame

@@ -2,6 +2,8 @@
 # session.sh. The program under test is $VELOMIRE (set by ctest).
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../linux/lib.sh"
+. "$here/../layout_zoom.sh"
+scripts_lib=$(cd "$here/../../../scripts/lib" && pwd)  # what the tests share with the measurements
 
 # Sets wid, the window, once shown.
 wait_for_window() {
@@ -48,22 +50,24 @@ wait_for_view() {
     echo "$s"
 }
 
-# zoom_through_layouts: each layout of ../layout_zoom.sh in turn, switched while the program runs,
-# its keys pressed and the zoom each leaves checked on screen.
+# zoom_under_layout "ARGS": the layout (its setxkbmap arguments) switched while the program runs,
+# the keys of ../layout_zoom.sh's steps for it pressed from zoom 1.0 and the zoom each leaves
+# checked on screen.
+zoom_under_layout() {
+    local keys effect by what zoom=1.0
+    # shellcheck disable=SC2086  # the layout's setxkbmap arguments
+    setxkbmap $1
+    sleep 0.3
+    while read -r -u 3 keys effect by what; do
+        xdotool key --clearmodifiers "$keys"
+        # A key that changes nothing shows nothing to wait for: give it the time to act.
+        [ "$effect" = none ] && sleep 0.3
+        zoom=$(layout_zoom_after "$zoom" "$effect")
+        expect_arc_scale "$zoom" "$what (by its $by)"
+    done 3< <(layout_zoom_steps "$1")
+}
+# zoom_through_layouts: zoom_under_layout for each layout of ../layout_zoom.sh in turn.
 zoom_through_layouts() {
-    . "$here/../layout_zoom.sh"
-    local layout keys effect by what zoom
-    while IFS= read -r -u 4 layout; do
-        # shellcheck disable=SC2086  # the layout's setxkbmap arguments
-        setxkbmap $layout
-        sleep 0.3
-        zoom=1.0
-        while read -r -u 3 keys effect by what; do
-            xdotool key --clearmodifiers "$keys"
-            # A key that changes nothing shows nothing to wait for: give it the time to act.
-            [ "$effect" = none ] && sleep 0.3
-            zoom=$(layout_zoom_after "$zoom" "$effect")
-            expect_arc_scale "$zoom" "$what (by its $by)"
-        done 3< <(layout_zoom_steps "$layout")
-    done 4< <(layout_zoom_layouts)
+    local layout
+    while IFS= read -r -u 4 layout; do zoom_under_layout "$layout"; done 4< <(layout_zoom_layouts)
 }

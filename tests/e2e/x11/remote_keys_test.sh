@@ -8,8 +8,8 @@
 . "$e2e_linux/frames.sh"
 gap_bound_ms=4000  # as floods_test.sh: a loaded machine, the AddressSanitizer build, a busy server
 
-# Evdev keycodes: AE10 "0" key, AE11 "-" key, AE12 "=" key (US positions).
-kc_0=19 kc_minus=20 kc_equal=21
+# Evdev keycodes: AE10 "0" key, AE12 "=" key (US positions).
+kc_0=19 kc_equal=21
 key() { xdotool key --clearmodifiers "$1"; }
 remote=(DISPLAY="$VELOMIRE_REMOTE_DISPLAY" XAUTHORITY="$VELOMIRE_REMOTE_XAUTHORITY")
 
@@ -22,16 +22,8 @@ setxkbmap us
 app_env=("${remote[@]}" SWAP_LOG="$frames_log" LD_PRELOAD="$(swap_log_preload)")
 start_app
 expect_arc_scale 1.0 "start: zoom 1.0"
-key ctrl+$kc_equal
-expect_arc_scale 1.1 "us: Ctrl and =: zoom 1.1"
-key ctrl+shift+$kc_equal
-expect_arc_scale 1.2 "us: Ctrl and + (Shift and =): zoom 1.2"
-key ctrl+$kc_minus
-expect_arc_scale 1.1 "us: Ctrl and -: zoom 1.1"
-key ctrl+$kc_0
-expect_arc_scale 1.0 "us: Ctrl and 0: zoom 1.0"
-
 # Each layout switch reaches the program as MappingNotify alone.
+zoom_under_layout us
 zoom_through_layouts
 setxkbmap us
 

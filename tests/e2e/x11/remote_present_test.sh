@@ -3,12 +3,12 @@
 # server that has it, with LIBGL_ALWAYS_INDIRECT=1 (GLX then hands out only indirect contexts,
 # which the program refuses, and EGL serves), over the local socket (shared memory) and over TCP
 # (pixels in requests); and as an untrusted client over TCP, which sees neither GLX nor shared
-# memory. Each EGL figure is within 1.5 times GLX's, and the picture is exact.
+# memory. Each EGL figure is within 1.5 times GLX's, and the picture is exact. Run with
+# session.sh --remote, whose display listens on TCP.
 . "$(dirname "$0")/lib.sh"
 . "$e2e_linux/frames.sh"
 . "$(dirname "$0")/remote_link.sh"
 
-tcp_display_start
 setxkbmap us
 
 # present_bytes WHAT [VAR=value...]: starts the program with those settings, checks its picture
@@ -45,13 +45,12 @@ glx_local=$bytes
 present_bytes "EGL, local socket" LIBGL_ALWAYS_INDIRECT=1
 within_half_again "local socket, shared memory" "$bytes" "$glx_local"
 
-tcp=127.0.0.1:$remote_n
+tcp=$VELOMIRE_REMOTE_DISPLAY
 present_bytes "GLX, TCP" DISPLAY="$tcp"
 glx_tcp=$bytes
 present_bytes "EGL, TCP" DISPLAY="$tcp" LIBGL_ALWAYS_INDIRECT=1
 within_half_again "TCP" "$bytes" "$glx_tcp"
 
-untrusted_authority "$tcp" "$work/untrusted.auth"
-present_bytes "EGL, untrusted over TCP" DISPLAY="$tcp" XAUTHORITY="$work/untrusted.auth"
+present_bytes "EGL, untrusted over TCP" DISPLAY="$tcp" XAUTHORITY="$VELOMIRE_REMOTE_XAUTHORITY"
 within_half_again "untrusted over TCP" "$bytes" "$glx_tcp"
 finish

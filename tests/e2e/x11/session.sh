@@ -3,8 +3,8 @@
 # Runs CMD in a private desktop session: a fresh Xvfb (-noreset, so that root-window properties
 # such as RESOURCE_MANAGER outlive short-lived clients) on a free display, optionally openbox,
 # private XDG directories and a private session bus, on which the accessibility bus starts on
-# demand. --remote: the Xvfb also listens on TCP with an untrusted cookie for the program
-# (remote_display.sh). Everything started here is ended by its process id when CMD returns.
+# demand. --remote: the Xvfb also listens on TCP and admits only its cookies, a trusted one and
+# an untrusted one for the program (remote_display.sh). Everything started here is ended by its process id when CMD returns.
 set -u
 wm=0
 remote=0
@@ -30,14 +30,15 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+listen=(-nolisten tcp)
 if [ $remote = 1 ]; then
     . "$(dirname "$0")/remote_display.sh"
-    remote_xvfb_start "$dir/display" "${xvfb_args[@]}"
-else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "${xvfb_args[@]}" \
-        3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
+    remote_xvfb_auth
+    listen=("${remote_xvfb_args[@]}")
 fi
+Xvfb -displayfd 3 -screen 0 1280x1024x24 "${listen[@]}" -noreset "${xvfb_args[@]}" \
+    3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
 if [ ! -s "$dir/display" ]; then
     echo "session.sh: Xvfb did not start" >&2

@@ -4,13 +4,13 @@
 # seconds delays the picture by a few presents, never more: no backlog when it resumes, and a
 # close is answered at once, during an upstream stall and as soon as a full one ends. Frames are
 # counted at each present by the swap_log probe; the zoom is timed from outside, on the server
-# (x11_watch). Both limits are what the issue asks for; the measured values are printed.
+# (x11_watch). Both limits are what the issue asks for; the measured values are printed. Run with
+# session.sh --remote --no-glx: the relay stands in front of a display that admits only its cookies.
 . "$(dirname "$0")/lib.sh"
 . "$e2e_linux/frames.sh"
 . "$(dirname "$0")/remote_link.sh"
 : "${X11_WATCH:?X11_WATCH must name the x11_watch tool}"
 
-tcp_display_start -extension GLX
 setxkbmap us
 relay_start tcp --rate 2000000 --stats "$work/relay.stats"
 app_env=(DISPLAY="127.0.0.1:$relay_n")

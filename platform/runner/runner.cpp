@@ -127,7 +127,7 @@ PixelSize Runner::gather_window_input() {
     } else {
         input_.screen_size.reset();
     }
-    input_.scale_factor = static_cast<float>(info.scale_factor);
+    input_.scale_factor = info.scale_factor;
     input_.system_theme = info.system_theme;
     input_.focused = info.focused;
     return info.client_size;

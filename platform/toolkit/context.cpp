@@ -80,7 +80,7 @@ void Context::begin_frame(const RawInput& input) {
     s.hover_items.clear();
     s.shapes.begin_frame();
 
-    if (s.accessibility) reset_to_root(s.tree, static_cast<double>(s.pixels_per_point));
+    if (s.accessibility) reset_to_root(s.tree, s.pixels_per_point);
 }
 
 FullOutput Context::end_frame() {

@@ -174,7 +174,7 @@ WaylandWindow::~WaylandWindow() {
 runner::WindowInfo WaylandWindow::info() const {
     runner::WindowInfo info;
     info.client_size = physical_;
-    info.scale_factor = sizing_.scale().factor();
+    info.scale_factor = static_cast<float>(sizing_.scale().factor());
     info.focused = focused_;
     info.system_theme = layer_.system_theme();
     return info;

@@ -429,7 +429,7 @@ double Win32Window::refresh_rate() const {
 runner::WindowInfo Win32Window::info() const {
     runner::WindowInfo i;
     i.client_size = client_size_;
-    i.scale_factor = static_cast<double>(dpi_) / 96.0;
+    i.scale_factor = static_cast<float>(static_cast<double>(dpi_) / 96.0);
     i.minimized = minimized_;
     i.focused = focused_;
     i.system_theme = theme_.system_theme();

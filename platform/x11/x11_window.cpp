@@ -197,7 +197,7 @@ X11Window::~X11Window() {
 runner::WindowInfo X11Window::info() const {
     runner::WindowInfo info;
     info.client_size = minimized_ ? runner::PixelSize{0, 0} : size_;
-    info.scale_factor = scale_factor_;
+    info.scale_factor = static_cast<float>(scale_factor_);
     info.minimized = minimized_;
     info.focused = focused_;
     info.system_theme = system_theme_;

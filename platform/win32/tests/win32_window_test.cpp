@@ -64,7 +64,7 @@ TEST_F(WindowTest, IsCreatedHiddenWithAnExactClientAreaTitleAndCurrentContext) {
     EXPECT_EQ(client.bottom - client.top, 600);
     const runner::WindowInfo info = window->info();
     EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600}));
-    EXPECT_DOUBLE_EQ(info.scale_factor, window->dpi() / 96.0);
+    EXPECT_FLOAT_EQ(info.scale_factor, static_cast<float>(window->dpi() / 96.0));
 
     wchar_t title[64] = {};
     GetWindowTextW(hwnd, title, 64);

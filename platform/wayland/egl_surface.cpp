@@ -1,20 +1,21 @@
 #include "wayland/egl_surface.hpp"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
 #include <utility>
 
+#include "egl/egl_errors.hpp"
+#include "egl/egl_linked_api.hpp"
 #include "freedesktop/rasteriser_threads.hpp"
+#include "runner/error_catalogue.hpp"
 
 namespace wayland {
 
 namespace {
 
-void* load_gl(const char* name, void*) {
-    return reinterpret_cast<void*>(eglGetProcAddress(name));
+void* load_gl(const char* name, void* user) {
+    return static_cast<const egl::Core*>(user)->proc_address(name);
 }
 
 }  // namespace
@@ -24,27 +25,23 @@ common::Result<std::unique_ptr<EglSurface>, runner::Error> EglSurface::create(
     const runner::GlRequest& request) {
     auto gl = std::unique_ptr<EglSurface>(new EglSurface());
     const freedesktop::RasteriserThreads threads;  // while EGL sets up its driver
-    if (auto chosen = gl->core_.choose(
-            {EGL_PLATFORM_WAYLAND_EXT, "EGL_EXT_platform_wayland", "EGL_KHR_platform_wayland"}, wl,
-            request);
-        !chosen)
+    const egl::Platform wayland{egl::platform_wayland, "EGL_EXT_platform_wayland",
+                                "EGL_KHR_platform_wayland"};
+    if (auto chosen = gl->core_.choose(&wayland, wl, request); !chosen)
         return common::Unexpected{std::move(chosen.error())};
-    if (auto context = gl->core_.create_context(); !context)
-        return common::Unexpected{std::move(context.error())};
 
     gl->size_ = size;
     gl->window_.reset(
         wl_egl_window_create(surface, static_cast<int>(size.width), static_cast<int>(size.height)));
     if (!gl->window_) {
-        return freedesktop::egl_error(
-            runner::errors::surface_failed("wl_egl_window_create failed"));
+        return egl::error(runner::errors::surface_failed("wl_egl_window_create failed"));
     }
-    if (auto attached = gl->core_.attach(
-            gl->window_, reinterpret_cast<EGLNativeWindowType>(gl->window_.get()), 0);
+    if (auto attached = gl->core_.attach(gl->window_,
+                                         reinterpret_cast<egl::NativeWindow>(gl->window_.get()), 0);
         !attached)
         return common::Unexpected{std::move(attached.error())};
     if (!gl->core_.partial_frames().presents_part()) {
-        gl->shm_ = ShmPresent::create(wl, shm, surface, {&load_gl, nullptr});
+        gl->shm_ = ShmPresent::create(wl, shm, surface, {&load_gl, &gl->core_});
         if (gl->shm_ && !gl->shm_->bind(size)) gl->shm_.reset();
     }
     return gl;
@@ -87,7 +84,7 @@ common::Result<EglSurface::Swap, std::string> EglSurface::swap_buffers(
 }
 
 void* EglSurface::proc_address(const char* name) const {
-    return reinterpret_cast<void*>(eglGetProcAddress(name));
+    return core_.proc_address(name);
 }
 
 }  // namespace wayland

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "common/result.hpp"
-#include "freedesktop/egl_surface_core.hpp"
+#include "egl/egl_core.hpp"
+#include "egl/egl_linked_api.hpp"
 #include "runner/error.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/proxy.hpp"
@@ -52,7 +53,7 @@ class EglSurface {
 
     // Declared in the order they are made: each goes before what it was made on.
     Proxy<wl_egl_window> window_;
-    freedesktop::EglSurfaceCore core_;
+    egl::Core core_{egl::linked_api()};
     runner::PixelSize size_;
     std::unique_ptr<ShmPresent>
         shm_;  // null: EGL presents; made and freed with the context current

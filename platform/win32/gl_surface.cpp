@@ -9,9 +9,10 @@ GlSurfaceResult create_gl_surface(HWND hwnd, HDC dc, const runner::GlRequest& re
     if (wgl) return wgl;
     auto egl = create_egl_surface(hwnd, dc, request);
     if (egl) return egl;
-    // Report what went wrong with the native interface; the fallback's failure is added to it.
+    // Report what went wrong with the native interface; the fallback's failure ("EGL: …") is
+    // added to it.
     runner::Error error = std::move(wgl.error());
-    error.details += "; EGL fallback: " + egl.error().details;
+    error.details += "; " + egl.error().details;
     return common::Unexpected{std::move(error)};
 }
 

@@ -1,14 +1,13 @@
 // OpenGL through EGL on the X11 platform: the first choice, as it is the interface Mesa and the
 // other current drivers serve best.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <X11/Xutil.h>
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "freedesktop/egl_surface_core.hpp"
+#include "egl/egl_core.hpp"
+#include "egl/egl_linked_api.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/x_resources.hpp"
 
@@ -21,9 +20,9 @@ struct ConfigVisual {
     int depth = 0;
 };
 
-ConfigVisual visual_of(Display* x_display, EGLDisplay display, EGLConfig config) {
-    EGLint visual_id = 0;
-    if (!eglGetConfigAttrib(display, config, EGL_NATIVE_VISUAL_ID, &visual_id)) return {};
+ConfigVisual visual_of(Display* x_display, const egl::Core& core, egl::Config config) {
+    const egl::Int visual_id = core.attribute(config, egl::native_visual_id);
+    if (visual_id == 0) return {};
     XVisualInfo wanted{};
     wanted.visualid = static_cast<VisualID>(visual_id);
     int n = 0;
@@ -39,28 +38,23 @@ class EglSurface final : public GlSurface {
         swap_interval_ = request.vsync ? 1 : 0;
         // Only a configuration whose visual is an ordinary opaque one will do: a 32-bit visual
         // would make the window see-through under a compositor.
-        const auto opaque_visual = [x_display](EGLDisplay display, EGLConfig config) {
-            return visual_of(x_display, display, config).depth == 24;
+        const auto opaque_visual = [this, x_display](egl::Config config) {
+            return visual_of(x_display, core_, config).depth == 24;
         };
-        if (auto chosen =
-                core_.choose({EGL_PLATFORM_X11_EXT, "EGL_EXT_platform_x11", "EGL_KHR_platform_x11"},
-                             x_display, request, opaque_visual);
-            !chosen)
+        const egl::Platform x11{egl::platform_x11, "EGL_EXT_platform_x11", "EGL_KHR_platform_x11"};
+        if (auto chosen = core_.choose(&x11, x_display, request, opaque_visual); !chosen)
             return chosen;
-        const ConfigVisual visual = visual_of(x_display, core_.display(), core_.config());
+        const ConfigVisual visual = visual_of(x_display, core_, core_.config());
         visual_ = visual.visual;
         depth_ = visual.depth;
         return {};
     }
 
-    bool presents_part() const override {
-        return freedesktop::egl_swaps_with_damage(core_.display());
-    }
+    bool presents_part() const override { return core_.swaps_with_damage(); }
     Visual* visual() const override { return visual_; }
     int depth() const override { return depth_; }
 
     common::Result<void, runner::Error> attach(::Window window) override {
-        if (auto context = core_.create_context(); !context) return context;
         return core_.attach(&window, window, swap_interval_);
     }
 
@@ -73,15 +67,13 @@ class EglSurface final : public GlSurface {
         return core_.partial_frames().swap(changed, surface);
     }
 
-    void* proc_address(const char* name) const override {
-        return reinterpret_cast<void*>(eglGetProcAddress(name));
-    }
+    void* proc_address(const char* name) const override { return core_.proc_address(name); }
 
     const char* interface_name() const override { return "EGL"; }
 
   private:
-    freedesktop::EglSurfaceCore core_;
-    EGLint swap_interval_ = 1;  // 0 where the rendering settings turn vertical sync off
+    egl::Core core_{egl::linked_api()};
+    egl::Int swap_interval_ = 1;  // 0 where the rendering settings turn vertical sync off
     Visual* visual_ = nullptr;
     int depth_ = 0;
 };

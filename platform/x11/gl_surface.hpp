@@ -26,8 +26,9 @@ class GlSurface {
     // The visual and depth the window must be created with.
     virtual Visual* visual() const = 0;
     virtual int depth() const = 0;
-    // Context (with its one retry as OpenGL ES), surface, make-current, swap interval 1 (a failure
-    // of the last is ignored). Errors are of the OpenGL kind.
+    // Context (EGL made it with the configuration already; both retry once as OpenGL ES),
+    // surface, make-current, swap interval 1 (a failure of the last is ignored). Errors are of
+    // the OpenGL kind.
     virtual common::Result<void, runner::Error> attach(::Window window) = 0;
 
     virtual common::Result<void, std::string> make_current() = 0;

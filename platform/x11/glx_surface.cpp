@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "freedesktop/swap_rect.hpp"
 #include "renderer/extension_list.hpp"
 #include "runner/acceleration_passes.hpp"
 #include "runner/error_catalogue.hpp"
+#include "runner/swap_rect.hpp"
 #include "x11/gl_surface.hpp"
 #include "x11/x_errors.hpp"
 
@@ -224,7 +224,7 @@ class GlxSurface final : public GlSurface {
         if (copy_sub_buffer_) {
             // The back buffer stays as it is: the next frame draws over this one's picture.
             back_buffer_kept_ = true;
-            const freedesktop::SwapRect r = freedesktop::swap_rect(changed, surface);
+            const runner::SwapRect r = runner::swap_rect(changed, surface);
             copy_sub_buffer_(display_, drawable_, r.x, r.y, r.width, r.height);
             return {};
         }

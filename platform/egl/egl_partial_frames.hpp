@@ -1,26 +1,24 @@
 #pragma once
-// Partial frames on an EGL window surface, for the X11 and Wayland layers: what the back buffer
-// holds before a frame (its age where the driver tells it, else a preserved buffer where the
-// configuration can keep one) and a swap that names the changed rectangle where the driver takes
-// one. Where the driver offers neither, frames are drawn and swapped whole.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
+// Partial frames on an EGL window surface: what the back buffer holds before a frame (its age
+// where the driver tells it, else a preserved buffer where the configuration can keep one) and a
+// swap that names the changed rectangle where the driver takes one. Where the driver offers
+// neither, frames are drawn and swapped whole.
 #include <string>
 
 #include "common/result.hpp"
+#include "egl/egl_api.hpp"
 #include "runner/settings.hpp"
 #include "toolkit/damage.hpp"
 
-namespace freedesktop {
+namespace egl {
 
 // Whether the display's driver can swap a changed rectangle alone.
-bool egl_swaps_with_damage(EGLDisplay display);
+bool swaps_with_damage(const Api& api, Display display);
 
-class EglPartialFrames {
+class PartialFrames {
   public:
     // Chooses for `surface`, made on `config`; asks the driver once, with the surface current.
-    void choose(EGLDisplay display, EGLConfig config, EGLSurface surface);
+    void choose(const Api& api, Display display, Config config, Surface surface);
 
     // Whether frames can be drawn or presented in part: a buffer age, a preserved buffer or a
     // swap that names the changed rectangle.
@@ -34,12 +32,13 @@ class EglPartialFrames {
                                            runner::PixelSize surface);
 
   private:
-    EGLDisplay display_ = EGL_NO_DISPLAY;
-    EGLSurface surface_ = EGL_NO_SURFACE;
+    const Api* api_ = nullptr;
+    Display display_ = no_display;
+    Surface surface_ = no_surface;
     bool query_age_ = false;
     bool preserved_ = false;
     bool swapped_ = false;
-    PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC swap_with_damage_ = nullptr;
+    SwapBuffersWithDamageFn swap_with_damage_ = nullptr;
 };
 
-}  // namespace freedesktop
+}  // namespace egl

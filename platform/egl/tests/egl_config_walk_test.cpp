@@ -1,18 +1,18 @@
-#include "freedesktop/egl_setup.hpp"
+#include "egl/egl_config_walk.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace freedesktop {
+namespace egl {
 namespace {
 
 TEST(EglConfigWalk, FindsTheExactOpaqueEightBitConfiguration) {
-    using List = std::vector<EglConfigBits>;
-    const EglConfigBits ten_bit{10, 10, 10, 2};
-    const EglConfigBits opaque{8, 8, 8, 0};
-    const EglConfigBits alpha{8, 8, 8, 8};
-    const EglConfigBits no_visual{8, 8, 8, 0, false};
+    using List = std::vector<ConfigBits>;
+    const ConfigBits ten_bit{10, 10, 10, 2};
+    const ConfigBits opaque{8, 8, 8, 0};
+    const ConfigBits alpha{8, 8, 8, 8};
+    const ConfigBits no_visual{8, 8, 8, 0, false};
     struct Case {
         const char* what;
         List configs;
@@ -33,12 +33,12 @@ TEST(EglConfigWalk, FindsTheExactOpaqueEightBitConfiguration) {
 
 TEST(EglConfigWalk, HardwareAccelerationSettingSteersBySlowCaveat) {
     using runner::HardwareAcceleration;
-    using List = std::vector<EglConfigBits>;
-    const EglConfigBits fast{8, 8, 8, 0};
-    const EglConfigBits fast_alpha{8, 8, 8, 8};
-    const EglConfigBits slow{8, 8, 8, 0, true, true};
-    const EglConfigBits slow_alpha{8, 8, 8, 8, true, true};
-    const EglConfigBits slow_no_visual{8, 8, 8, 0, false, true};
+    using List = std::vector<ConfigBits>;
+    const ConfigBits fast{8, 8, 8, 0};
+    const ConfigBits fast_alpha{8, 8, 8, 8};
+    const ConfigBits slow{8, 8, 8, 0, true, true};
+    const ConfigBits slow_alpha{8, 8, 8, 8, true, true};
+    const ConfigBits slow_no_visual{8, 8, 8, 0, false, true};
     struct Case {
         const char* what;
         List configs;
@@ -77,4 +77,4 @@ TEST(EglConfigWalk, HardwareAccelerationSettingSteersBySlowCaveat) {
 }
 
 }  // namespace
-}  // namespace freedesktop
+}  // namespace egl

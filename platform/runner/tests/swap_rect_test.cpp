@@ -2,9 +2,9 @@
 // with one pixel standing for "nothing", since the present calls read no rectangle as all of it.
 #include <gtest/gtest.h>
 
-#include "freedesktop/swap_rect.hpp"
+#include "runner/swap_rect.hpp"
 
-namespace freedesktop {
+namespace runner {
 namespace {
 
 TEST(SwapRect, CutToTheSurfaceAndFlipped) {
@@ -13,7 +13,7 @@ TEST(SwapRect, CutToTheSurfaceAndFlipped) {
         toolkit::PixelRect changed;
         int x, y, width, height;
     };
-    const runner::PixelSize surface{800, 600};
+    const PixelSize surface{800, 600};
     const Case cases[] = {
         {"the spinner's square", {350, 250, 450, 350}, 350, 250, 100, 100},
         {"a top strip lands at the bottom of GL's window", {0, 0, 800, 10}, 0, 590, 800, 10},
@@ -33,4 +33,4 @@ TEST(SwapRect, CutToTheSurfaceAndFlipped) {
 }
 
 }  // namespace
-}  // namespace freedesktop
+}  // namespace runner

@@ -3,7 +3,7 @@
 #include "runner/settings.hpp"
 #include "toolkit/damage.hpp"
 
-namespace freedesktop {
+namespace runner {
 
 // `changed` (top-left origin) cut to the surface and flipped to a lower-left origin; never empty:
 // a one-pixel rectangle stands for "nothing", because the present calls read "no rectangle" as
@@ -11,6 +11,6 @@ namespace freedesktop {
 struct SwapRect {
     int x = 0, y = 0, width = 1, height = 1;
 };
-SwapRect swap_rect(const toolkit::PixelRect& changed, runner::PixelSize surface);
+SwapRect swap_rect(const toolkit::PixelRect& changed, PixelSize surface);
 
-}  // namespace freedesktop
+}  // namespace runner

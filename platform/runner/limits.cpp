@@ -46,6 +46,18 @@ std::chrono::nanoseconds refresh_period(double hz) {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(1e9 / rate)));
 }
 
+std::string error_text(std::string_view text) {
+    constexpr std::string_view cut = "...";
+    const bool too_long = text.size() > max_error_text_bytes;
+    if (too_long) text = text.substr(0, max_error_text_bytes - cut.size());
+    std::string out;
+    out.reserve(text.size() + cut.size());
+    for (const char c : text)
+        out += c >= 0x20 && c < 0x7f ? c : '?';
+    if (too_long) out += cut;
+    return out;
+}
+
 namespace {
 
 std::uint32_t rescaled_side(std::uint32_t side, double old_scale, double new_scale) {

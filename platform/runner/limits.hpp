@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "runner/settings.hpp"
 
@@ -49,12 +51,24 @@ inline constexpr std::size_t max_list_entries = 1024;
 // Bytes of a window title as the window system holds it (another program may have set it).
 inline constexpr std::size_t max_title_bytes = 4096;
 
+// Text from another process or the environment that the error line shows (a compositor's
+// protocol error, a display's name): at most max_error_text_bytes of printable ASCII, every other
+// byte a '?', so that nothing ends the one line early or reaches the terminal as a control
+// sequence. Longer text is cut and ends in "...".
+inline constexpr std::size_t max_error_text_bytes = 256;
+std::string error_text(std::string_view text);
+
 // Bytes of one D-Bus address taken from another process (a socket path is at most 108 bytes,
 // three times that escaped, and a few of them may be listed).
 inline constexpr std::size_t max_bus_address_bytes = 4096;
 // Bytes of one accessibility event name a listener registered ("object:state-changed:focused"):
 // the longest real one is a few dozen.
 inline constexpr std::size_t max_event_name_bytes = 256;
+
+// How long set-up waits for a display server's answer (a compositor's globals, the window's first
+// configure) before it gives that server up: a peer that accepts the connection and never
+// answers must not hang the program's start.
+inline constexpr std::chrono::seconds max_setup_wait{10};
 
 // How long one drain of an event or message queue may run before the loop draws the next frame,
 // so that a peer that sends faster than the program reads can never stop the spinner.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -168,6 +169,29 @@ TEST(Limits, KeyRepeatOffBelowOneAndHeldToTheRange) {
             EXPECT_EQ(got->delay, c.want->second) << c.delay;
         }
     }
+}
+
+TEST(Limits, ErrorTextIsOneShortLineOfPrintableText) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text, want;
+    };
+    const Case cases[] = {
+        {"wl_display#1: error 1: invalid arguments", "wl_display#1: error 1: invalid arguments"},
+        {"two\nlines\r", "two?lines?"},
+        {"\x1b]0;title\x07\23331m", "?]0;title??31m"},  // terminal escapes, 8-bit CSI (\233)
+        {"nul\0inside"s, "nul?inside"},
+        {"caf\xc3\xa9", "caf??"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(limits::error_text(c.text), c.want) << c.want;
+
+    const std::string longest(limits::max_error_text_bytes, 'x');
+    EXPECT_EQ(limits::error_text(longest), longest);
+    const std::string cut = limits::error_text(longest + "y");
+    EXPECT_EQ(cut.size(), limits::max_error_text_bytes);
+    EXPECT_EQ(cut.substr(cut.size() - 4), "x...");
 }
 
 }  // namespace

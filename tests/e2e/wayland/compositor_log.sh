@@ -34,6 +34,19 @@ t = [float(l) for l in sys.stdin]
 t = [x for x in t if x >= t[-1] - $1 * 1000] if t else t
 print(round((len(t) - 1) / ((t[-1] - t[0]) / 1000), 1) if len(t) > 2 else 0)"
 }
+# Frames a second the window's surface committed in the last $1 seconds of the log, read by
+# surface_log.py (either form of libwayland's log).
+frames_per_second() {
+    "$here/surface_log.py" "$work/stderr" | awk -v span="$1" '
+        /^frame / { t[n++] = $5 }
+        END {
+            if (n < 3) { print 0; exit }
+            k = 0
+            for (i = 0; i < n; i++) if (t[i] >= t[n - 1] - span * 1000) { if (!k) first = t[i]; k++ }
+            printf "%.1f\n", (k > 1 && t[n - 1] > first) ? (k - 1) / ((t[n - 1] - first) / 1000) : 0
+        }'
+}
+
 # What the program wrote to stderr besides the protocol log.
 other_stderr() { grep -v '^\[ *[0-9]*\.[0-9]*\]' "$work/stderr"; }
 

@@ -7,6 +7,7 @@
 // goes, before any error line is written. Whoever asked for the drivers' messages (LIBGL_DEBUG
 // or EGL_LOG_LEVEL set, as when debugging a driver) gets them. One thread: the program sets up
 // OpenGL on its only one, and nothing else writes to standard error meanwhile.
+#include "freedesktop/unique_fd.hpp"
 
 namespace freedesktop {
 
@@ -18,7 +19,7 @@ class DriverMessagesMuted {
     DriverMessagesMuted& operator=(const DriverMessagesMuted&) = delete;
 
   private:
-    int saved_ = -1;  // standard error as it was, while muted
+    UniqueFd saved_;  // standard error as it was, while muted
 };
 
 }  // namespace freedesktop

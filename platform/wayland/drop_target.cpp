@@ -74,20 +74,16 @@ DropTarget::DropTarget(WaylandLayer& layer, wl_data_device_manager* manager, wl_
 
 DropTarget::~DropTarget() {
     end_transfer(false);
-    destroy(std::move(drag_));
-    for (auto& offer : introduced_)
-        destroy(std::move(offer));
 }
 
 void DropTarget::introduced(wl_data_offer* offer) {
     if (!offer) return;
     auto made = std::make_unique<Offer>();
     made->target = this;
-    made->offer = offer;
+    made->offer.reset(offer);
     wl_data_offer_add_listener(offer, &offer_listener, made.get());
     introduced_.push_back(std::move(made));
     if (introduced_.size() > max_loose_offers) {
-        destroy(std::move(introduced_.front()));
         introduced_.erase(introduced_.begin());
     }
 }
@@ -101,12 +97,7 @@ std::unique_ptr<DropTarget::Offer> DropTarget::take(wl_data_offer* offer) {
     return taken;
 }
 
-void DropTarget::destroy(std::unique_ptr<Offer> offer) {
-    if (offer) wl_data_offer_destroy(offer->offer);
-}
-
 void DropTarget::entered(std::uint32_t serial, wl_data_offer* offer) {
-    destroy(std::move(drag_));
     drag_ = take(offer);
     if (!drag_) return;
     if (!drag_->uri_list || transfer_) {
@@ -121,22 +112,25 @@ void DropTarget::entered(std::uint32_t serial, wl_data_offer* offer) {
 }
 
 void DropTarget::left() {
-    destroy(std::move(drag_));
+    drag_.reset();
 }
 
 void DropTarget::dropped() {
     if (!drag_ || !drag_->uri_list || transfer_) return left();
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return left();
-    wl_data_offer_receive(drag_->offer, uri_list_type, fds[1]);
-    close(fds[1]);  // the compositor holds its copy; the end of the list is the end of the pipe
+    freedesktop::UniqueFd read_end(fds[0]);
+    freedesktop::UniqueFd write_end(fds[1]);
+    wl_data_offer_receive(drag_->offer, uri_list_type, write_end.get());
+    write_end.reset();  // the compositor holds its copy; the end of the list is the end of the pipe
     wl_display_flush(layer_.display());
-    transfer_ = Transfer{std::move(drag_), fds[0], {}, layer_.now() + transfer_patience};
+    transfer_ =
+        Transfer{std::move(drag_), std::move(read_end), {}, layer_.now() + transfer_patience};
 }
 
 void DropTarget::selection(wl_data_offer* offer) {
     // The clipboard is not read: its offers are let go at once.
-    destroy(take(offer));
+    take(offer).reset();
 }
 
 std::optional<runner::Clock::time_point> DropTarget::deadline() const {
@@ -150,7 +144,7 @@ void DropTarget::pump(runner::Clock::time_point now) {
     const std::size_t room = std::min(read_chunk, runner::limits::max_property_bytes - list.size());
     const std::size_t had = list.size();
     list.resize(had + room);
-    const ssize_t got = read(transfer_->fd, list.data() + had, room);
+    const ssize_t got = read(transfer_->fd.get(), list.data() + had, room);
     list.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got == 0) return end_transfer(true);
     if (got < 0 && errno != EAGAIN && errno != EINTR) return end_transfer(false);
@@ -165,7 +159,7 @@ void DropTarget::end_transfer(bool complete) {
     if (!transfer_) return;
     Transfer transfer = std::move(*transfer_);
     transfer_.reset();
-    close(transfer.fd);
+    transfer.fd.reset();
     std::vector<std::string> paths;
     if (complete) paths = freedesktop::paths_from_uri_list(transfer.list);
     wl_data_offer* offer = transfer.offer->offer;
@@ -173,7 +167,7 @@ void DropTarget::end_transfer(bool complete) {
     if (!paths.empty() && transfer.offer->action == WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY &&
         wl_data_offer_get_version(offer) >= WL_DATA_OFFER_FINISH_SINCE_VERSION)
         wl_data_offer_finish(offer);
-    destroy(std::move(transfer.offer));
+    transfer.offer.reset();
     if (!paths.empty() && layer_.handler()) layer_.handler()->files_dropped(std::move(paths));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "freedesktop/unique_fd.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/proxy.hpp"
 
@@ -31,7 +32,7 @@ class DropTarget {
     DropTarget& operator=(const DropTarget&) = delete;
 
     // The pipe of a transfer under way, for the loop's poll; -1 when none is.
-    int read_fd() const { return transfer_ ? transfer_->fd : -1; }
+    int read_fd() const { return transfer_ ? transfer_->fd.get() : -1; }
     // When the transfer under way is given up; unset when none is.
     std::optional<runner::Clock::time_point> deadline() const;
     // Reads what the pipe holds (one bounded read), and ends the transfer at its end, at the
@@ -41,7 +42,7 @@ class DropTarget {
     // For the listeners.
     struct Offer {
         DropTarget* target = nullptr;
-        wl_data_offer* offer = nullptr;
+        Proxy<wl_data_offer> offer;
         bool uri_list = false;
         std::uint32_t types = 0;   // types offered so far, to bound the list
         std::uint32_t action = 0;  // the action the compositor chose
@@ -55,12 +56,11 @@ class DropTarget {
   private:
     struct Transfer {
         std::unique_ptr<Offer> offer;
-        int fd = -1;
+        freedesktop::UniqueFd fd;
         std::string list;
         runner::Clock::time_point deadline;
     };
     std::unique_ptr<Offer> take(wl_data_offer* offer);
-    void destroy(std::unique_ptr<Offer> offer);
     void end_transfer(bool complete);
 
     WaylandLayer& layer_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "freedesktop/keys.hpp"
+#include "freedesktop/unique_fd.hpp"
 
 namespace wayland {
 
@@ -24,7 +25,8 @@ Keyboard::~Keyboard() {
     if (context_) xkb_context_unref(context_);
 }
 
-void Keyboard::keymap(std::uint32_t format, int fd, std::uint32_t size) {
+void Keyboard::keymap(std::uint32_t format, int fd_given, std::uint32_t size) {
+    const freedesktop::UniqueFd fd(fd_given);
     // Read, not mapped: a file shorter than it claims would fault a mapping on access.
     std::string text;
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 &&
@@ -33,13 +35,12 @@ void Keyboard::keymap(std::uint32_t format, int fd, std::uint32_t size) {
         std::size_t got = 0;
         while (got < text.size()) {
             const ssize_t n =
-                pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
+                pread(fd.get(), text.data() + got, text.size() - got, static_cast<off_t>(got));
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
         text.resize(got);
     }
-    close(fd);
     if (!text.empty()) load_keymap(text.data(), text.size());
 }
 

@@ -412,7 +412,7 @@ void WaylandWindow::on_frame_done(void* data, wl_callback* callback, std::uint32
     if (w.frame_ == callback)
         w.frame_.reset();
     else
-        wl_callback_destroy(callback);
+        Proxy<wl_callback>{callback}.reset();
 }
 
 }  // namespace wayland

@@ -174,7 +174,7 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     if (a.drag_and_drop) accept_dropped_files(hwnd);
     w->theme_.start(hwnd);
 
-    w->dc_ = WindowDc(hwnd);
+    w->dc_ = window_dc(hwnd);
     if (!w->dc_)
         return common::Unexpected{runner::errors::creating_window(last_error_text("GetDC"))};
     auto gl = create_gl_surface(hwnd, w->dc_.get(), a.gl);

@@ -90,7 +90,7 @@ class Win32Window final : public runner::Window {
     UniqueIcon small_icon_;
     UniqueHwnd owner_;  // hidden; owns a window that has no taskbar button
     UniqueHwnd hwnd_;
-    WindowDc dc_;
+    UniqueDc dc_;
     std::unique_ptr<GlSurface> gl_;
 };
 

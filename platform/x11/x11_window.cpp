@@ -41,7 +41,7 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     a.gl = std::move(*chosen);
     const ::Window root = DefaultRootWindow(display);
     a.colormap =
-        XColormapResource(display, XCreateColormap(display, root, a.gl->visual(), AllocNone));
+        XColormapResource(XCreateColormap(display, root, a.gl->visual(), AllocNone), {display});
     XSetWindowAttributes wa{};
     wa.colormap = a.colormap.get();
     // No background: the server paints nothing of its own, so the window never flashes a
@@ -53,9 +53,10 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
                     LeaveWindowMask;
     const runner::PixelPosition at = placement.position.value_or(runner::PixelPosition{});
     a.window = XWindowResource(
-        display, XCreateWindow(display, root, at.x, at.y, placement.size.width,
-                               placement.size.height, 0, a.gl->depth(), InputOutput, a.gl->visual(),
-                               CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa));
+        XCreateWindow(display, root, at.x, at.y, placement.size.width, placement.size.height, 0,
+                      a.gl->depth(), InputOutput, a.gl->visual(),
+                      CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa),
+        {display});
     if (!a.window) {
         return common::Unexpected{runner::errors::window_failed("XCreateWindow failed")};
     }

@@ -154,11 +154,7 @@ common::Result<Attempt, runner::Error> attempt_interfaces(
 }  // namespace
 
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
-    : layer_(layer),
-      display_(layer.display()),
-      gl_(std::move(gl)),
-      scale_factor_(scale_factor),
-      resizer_({}, scale_factor) {}
+    : layer_(layer), display_(layer.display()), gl_(std::move(gl)), resizer_({}, scale_factor) {}
 
 common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
@@ -180,7 +176,7 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
 void X11Window::take_attributes(const runner::WindowAttributes& attributes,
                                 runner::PixelSize size) {
     size_ = size;
-    resizer_ = ScaleResizer(size, scale_factor_);
+    resizer_.configured(size, runner::Clock::now());
     activate_ = attributes.activate;
     // Files dragged from file managers and other programs are taken as copies.
     drop_target_ = std::make_unique<DropTarget>(display_, window_.get(), attributes.drag_and_drop);
@@ -198,7 +194,7 @@ X11Window::~X11Window() {
 runner::WindowInfo X11Window::info() const {
     runner::WindowInfo info;
     info.client_size = minimized_ ? runner::PixelSize{0, 0} : size_;
-    info.scale_factor = static_cast<float>(scale_factor_);
+    info.scale_factor = static_cast<float>(resizer_.scale(runner::Clock::now()));
     info.minimized = minimized_;
     info.focused = focused_;
     info.system_theme = system_theme_;
@@ -304,7 +300,7 @@ freedesktop::DesktopWindow::AccessBus X11Window::access_bus() const {
 }
 
 bool X11Window::configured(runner::PixelSize size) {
-    resizer_.configured(size, scale_factor_, runner::Clock::now());
+    resizer_.configured(size, runner::Clock::now());
     if (size == size_) return false;
     size_ = size;
     gl_->window_resized();
@@ -402,13 +398,14 @@ runner::EventHandler* X11Window::event_handler() const {
     return layer_.handler();
 }
 
-void X11Window::rescale(double scale) {
-    const double old_scale = scale_factor_;
-    scale_factor_ = scale;
-    const std::optional<runner::PixelSize> size = resizer_.scale_changed(
-        size_, old_scale, scale, keeps_pixels_on_scale_change(), runner::Clock::now());
-    // The resize that follows reaches the runner as an ordinary one.
+bool X11Window::rescale(double scale) {
+    const runner::Clock::time_point now = runner::Clock::now();
+    if (!resizer_.changes(scale)) return false;
+    const std::optional<runner::PixelSize> size =
+        resizer_.scale_changed(size_, scale, keeps_pixels_on_scale_change(), now);
+    // The resize that follows reaches the runner as an ordinary one, with the new scale.
     if (size) XResizeWindow(display_, window_.get(), size->width, size->height);
+    return true;
 }
 
 void X11Window::set_system_theme(std::optional<toolkit::Theme> theme) {

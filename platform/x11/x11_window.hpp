@@ -67,9 +67,10 @@ class X11Window final : public freedesktop::DesktopWindow {
         crtcs_.reset();
         rate_stale_ = true;
     }
-    // The scale changed: store it and ask for the size that keeps the window's size in
-    // device-independent units (unless maximised or full screen).
-    void rescale(double scale);
+    // The scale is `scale` now (unchanged: nothing happens): ask for the size that keeps the
+    // window's size in device-independent units (unless maximised or full screen). Frames take
+    // the new scale with that size. Returns whether the scale changed.
+    bool rescale(double scale);
     // Part of the window lost its pixels: the next present shows the whole picture again.
     void exposed() { present_whole_ = true; }
     // The window's title as the window system has it now (UTF-8).
@@ -106,8 +107,7 @@ class X11Window final : public freedesktop::DesktopWindow {
     std::unique_ptr<GlSurface> gl_;
     std::unique_ptr<DropTarget> drop_target_;
     runner::PixelSize size_;
-    double scale_factor_;
-    ScaleResizer resizer_;
+    ScaleResizer resizer_;  // the window's scale
     std::optional<toolkit::Theme> system_theme_;
     // What _GTK_THEME_VARIANT holds: nothing written yet, or the variant (nullopt: deleted).
     std::optional<std::optional<toolkit::Theme>> written_variant_;

@@ -25,11 +25,14 @@ VELOMIRE_PACKAGES=(
     googletest libbenchmark-dev libgl1-mesa-dev libgles-dev libdbus-1-dev
     x11-apps valgrind
     nsis lintian desktop-file-utils appstream icoutils
+    python3  # the portable zip is written by a script, and some packaging tests are scripts
     debootstrap  # the .deb installed in a minimal Debian 12
     clang libclang-rt-14-dev  # the fuzz targets (libFuzzer)
 )
 # Test packages installed without their Recommends, which would pull in a desktop.
-VELOMIRE_PACKAGES_NO_RECOMMENDS=()
+VELOMIRE_PACKAGES_NO_RECOMMENDS=(
+    devscripts diffoscope-minimal  # the packages' hardening (hardening-check) and reproducibility
+)
 # A test tier that needs more lists it, one package a line, in a PACKAGES file beside its tests.
 for _velomire_list in "$(dirname "${BASH_SOURCE[0]}")"/../tests/e2e/*/PACKAGES; do
     [ -f "$_velomire_list" ] || continue

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/error_catalogue.hpp"
-#include "runner/icon/ico_file.hpp"
+#include "runner/icon/icon_dib.hpp"
 #include "runner/limits.hpp"
 #include "runner/window_placement.hpp"
 #include "win32/dpi.hpp"

@@ -2,26 +2,25 @@
 # for `cmake --install` and for the .deb. Source it with VELOMIRE_APP_ID and VELOMIRE_VERSION set,
 # after the X11 end-to-end lib.sh (check, pass, fail, start_app, close_app_expecting_success).
 
-# Every file an installation holds, relative to its prefix.
+. "$(dirname "${BASH_SOURCE[0]}")/package_contents.sh"
+
+# Every file an installation holds, relative to its prefix: the .deb's list in packaging/README.md.
 installed_files() {
-    local side
-    echo bin/velomire
-    echo "share/applications/$VELOMIRE_APP_ID.desktop"
-    echo "share/metainfo/$VELOMIRE_APP_ID.metainfo.xml"
-    echo share/man/man1/velomire.1.gz
-    echo share/doc/velomire/copyright
-    echo share/doc/velomire/changelog.gz
-    for side in 16 24 32 48 64 128 256 512; do
-        echo "share/icons/hicolor/${side}x$side/apps/$VELOMIRE_APP_ID.png"
-    done
+    package_contents 'velomire_<version>_amd64.deb'
 }
 
-# The prefix's files are exactly those, the icons have their sizes, the desktop entry and the
-# metainfo pass their validators and name this version.
+# The prefix's files are exactly those, with fixed modes, the icons have their sizes, the desktop
+# entry and the metainfo pass their validators and name this version.
 check_installed_tree() {
     local prefix=$1 f side size
-    check "the prefix holds exactly the expected files" \
+    check "the prefix holds exactly the files packaging/README.md lists" \
         diff <(installed_files | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+    # Whatever the umask they were installed with.
+    check "directories are 0755, files 0644, the program 0755" \
+        diff <(cd "$prefix" && {
+            find . -type d -o -path ./bin/velomire | sed 's/^/755 /'
+            find . -type f ! -path ./bin/velomire | sed 's/^/644 /'
+        } | sort) <(cd "$prefix" && find . -printf '%m %p\n' | sort)
     for side in 16 24 32 48 64 128 256 512; do
         size=$(identify -format '%wx%h' \
             "$prefix/share/icons/hicolor/${side}x$side/apps/$VELOMIRE_APP_ID.png" 2>/dev/null)

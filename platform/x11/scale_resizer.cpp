@@ -1,6 +1,6 @@
 #include "x11/scale_resizer.hpp"
 
-#include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 
 namespace x11 {
 
@@ -40,7 +40,7 @@ std::optional<runner::PixelSize> ScaleResizer::scale_changed(runner::PixelSize c
         return std::nullopt;
     }
     const runner::PixelSize target =
-        runner::limits::size_after_scale_change(base_size_, base_scale_, new_scale, false);
+        runner::size_after_scale_change(base_size_, base_scale_, new_scale, false);
     const runner::PixelSize now_or_soon = asked_.value_or(current);
     if (target == now_or_soon) return std::nullopt;
     asked_ = target;

@@ -10,6 +10,7 @@
 
 #include "freedesktop/desktop_window.hpp"
 #include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 #include "x11/crtc_rates.hpp"
@@ -46,7 +47,7 @@ class X11Window final : public freedesktop::DesktopWindow {
     ::Window id() const { return window_.get(); }
     runner::PixelSize size() const { return size_; }
     bool keeps_pixels_on_scale_change() const {
-        return runner::limits::keeps_pixels_on_scale_change(maximized_, fullscreen_);
+        return runner::keeps_pixels_on_scale_change(maximized_, fullscreen_);
     }
 
     // From the layer's event dispatch, real events only. Each returns whether something changed:

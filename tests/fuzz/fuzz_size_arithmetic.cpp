@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 #include "wayland/configure_size.hpp"
 #include "wayland/output_scale.hpp"
 #include "wayland/surface_sizing.hpp"
@@ -63,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any usable scales: the size after a change stays within the limits.
     const double a = scale_from(in), b = scale_from(in);
     if (client.width > 0 && client.height > 0 &&
-        !within_limits(runner::limits::size_after_scale_change(client, a, b, false)))
+        !within_limits(runner::size_after_scale_change(client, a, b, false)))
         std::abort();
-    (void)runner::limits::size_after_scale_change(client, in.take<double>(), in.take<double>(),
+    (void)runner::size_after_scale_change(client, in.take<double>(), in.take<double>(),
                                                   false);
 
     // A Wayland surface on outputs of any scales, told any fractional scale, configured to any

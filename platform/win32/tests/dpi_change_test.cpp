@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 #include "win32/queued_dpi_change.hpp"
 #include "win32/win32_layer.hpp"
 #include "win32/win32_window.hpp"
@@ -261,7 +261,7 @@ TEST_F(RealWindowDpi, To144AndBackKeepsTheSizeInDeviceIndependentPixels) {
     EXPECT_FLOAT_EQ(window->info().scale_factor, 1.0f);
     const runner::PixelSize back = client_of(hwnd);
     // Where the frame in force is the one asked for (Windows), exactly where it started.
-    const runner::PixelSize want = runner::limits::size_after_scale_change(at144, 1.5, 1.0, false);
+    const runner::PixelSize want = runner::size_after_scale_change(at144, 1.5, 1.0, false);
     EXPECT_EQ(back, want);
     if (at144 == (runner::PixelSize{1200, 900})) {
         EXPECT_EQ(back, (runner::PixelSize{800, 600}));
@@ -374,7 +374,7 @@ TEST_F(RealWindowDpi, ASentChangeWithoutRectangleIsHeldToTheRangeInPlace) {
         ASSERT_FALSE(recorder.told.empty());
         EXPECT_DOUBLE_EQ(recorder.told.back().scale_factor, c.scale) << c.dpi;
         EXPECT_EQ(recorder.told.back().client_size,
-                  runner::limits::size_after_scale_change(before.client_size, before.scale_factor,
+                  runner::size_after_scale_change(before.client_size, before.scale_factor,
                                                           c.scale, false))
             << c.dpi;
         const RECT placed = window_rect(hwnd);

@@ -29,7 +29,7 @@ using GlSurfaceResult = common::Result<std::unique_ptr<GlSurface>, runner::Error
 // first, then EGL if WGL cannot be set up.
 GlSurfaceResult create_gl_surface(HWND hwnd, HDC dc, const runner::GlRequest& request);
 
-// The two interfaces, in wgl_surface.cpp and egl_surface.cpp.
+// The two interfaces, in wgl_surface.cpp and win32_egl_surface.cpp.
 GlSurfaceResult create_wgl_surface(HDC dc, const runner::GlRequest& request);
 GlSurfaceResult create_egl_surface(HWND hwnd, HDC dc, const runner::GlRequest& request);
 

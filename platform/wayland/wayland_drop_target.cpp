@@ -1,4 +1,4 @@
-#include "wayland/drop_target.hpp"
+#include "wayland/wayland_drop_target.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

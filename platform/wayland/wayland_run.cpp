@@ -1,5 +1,5 @@
 // The run operation on Wayland: the compositor's event loop driving the platform-neutral runner.
-#include "wayland/run.hpp"
+#include "wayland/wayland_run.hpp"
 
 #include <utility>
 

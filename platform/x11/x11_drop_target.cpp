@@ -1,4 +1,4 @@
-#include "x11/drop_target.hpp"
+#include "x11/x11_drop_target.hpp"
 
 #include <X11/Xatom.h>
 

@@ -1,5 +1,5 @@
 // The run operation on X11: the display's event loop driving the platform-neutral runner.
-#include "x11/run.hpp"
+#include "x11/x11_run.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "wayland/egl_surface.hpp"
+#include "wayland/wayland_egl_surface.hpp"
 
 #include <wayland-client.h>
 #include <wayland-egl.h>

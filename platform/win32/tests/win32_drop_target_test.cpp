@@ -1,6 +1,6 @@
 // Dropped files: drops forged as the shell makes them (DROPFILES and the wide paths), read
 // directly and posted to a real window as WM_DROPFILES, as any program may post them.
-#include "win32/drop_target.hpp"
+#include "win32/win32_drop_target.hpp"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>  // DROPFILES

@@ -1,4 +1,4 @@
-#include "win32/drop_target.hpp"
+#include "win32/win32_drop_target.hpp"
 
 #include <algorithm>
 

@@ -20,3 +20,18 @@ function(velomire_test name)
   set(labels unit ${T_LABELS})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()
+
+# The sanitizers' run-time options for every test of a sanitized build, however ctest is run
+# (preset or test directory): a file that ctest reads before it starts any test sets them in
+# its own environment, which every test inherits. LeakSanitizer reads the one suppressions file
+# for Mesa's own allocations (tests/mesa_leaks.supp) and prints nothing of what it suppressed,
+# so a test's check that standard error stays empty still holds; leak detection itself stays
+# on. Options already in LSAN_OPTIONS are kept (ours come last and win). A test that needs more
+# suppressions gives the program a copy of that file with its own added.
+if(VELOMIRE_SANITIZE AND NOT WIN32)
+  set(_lsan "suppressions=${PROJECT_SOURCE_DIR}/tests/mesa_leaks.supp:print_suppressions=0")
+  file(WRITE ${CMAKE_BINARY_DIR}/sanitizer_options.cmake
+       "set(ENV{LSAN_OPTIONS} \"\$ENV{LSAN_OPTIONS}:${_lsan}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY
+               TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/sanitizer_options.cmake)
+endif()

@@ -8,8 +8,8 @@
 # velomire_install_deps GROUP... installs those groups; with no group, all of them.
 VELOMIRE_PACKAGES_BUILD=(
     build-essential cmake pkg-config libstb-dev
-    libx11-dev libx11-xcb-dev libxrandr-dev libegl-dev libgl-dev libxkbcommon-dev
-    libxkbcommon-x11-dev libsystemd-dev
+    libx11-dev libx11-xcb-dev libxcb-shm0-dev libxrandr-dev libegl-dev libgl-dev
+    libxkbcommon-dev libxkbcommon-x11-dev libsystemd-dev
     libwayland-dev wayland-protocols libdecor-0-dev  # the Wayland layer, where found
 )
 # Mesa's drivers, software rendering included, for a machine without a GPU driver of its own.

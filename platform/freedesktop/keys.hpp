@@ -1,6 +1,7 @@
 #pragma once
 // Key events for the toolkit from xkbcommon: the character that the active layout gives the key
-// in the current modifier state first, and where the key sits on a US keyboard as the fallback.
+// in the event's modifier state, and where the key sits on a US keyboard (which of the two
+// counts is the toolkit's rule, toolkit::effective_key).
 #include <xkbcommon/xkbcommon.h>
 
 #include <string_view>
@@ -8,9 +9,6 @@
 #include "toolkit/input.hpp"
 
 namespace freedesktop {
-
-// The key by the character its keysym types; `other` for every character the toolkit ignores.
-toolkit::Key key_from_keysym(xkb_keysym_t keysym);
 
 // The key by its XKB position name (AE12 is the "=" key of a US layout, KPAD the keypad's plus).
 toolkit::PhysicalKey physical_key_from_name(std::string_view name);

@@ -20,7 +20,7 @@ const wl_buffer_listener buffer_listener = {&ShmPresent::on_release};
 }  // namespace
 
 ShmPresent::ShmPresent(wl_display* display, wl_shm* shm, wl_surface* surface,
-                       std::unique_ptr<OffscreenTarget> target)
+                       std::unique_ptr<freedesktop::OffscreenTarget> target)
     : display_(display), shm_(shm), surface_(surface), target_(std::move(target)) {
     queue_.reset(wl_display_create_queue(display_));
 }
@@ -28,7 +28,7 @@ ShmPresent::ShmPresent(wl_display* display, wl_shm* shm, wl_surface* surface,
 std::unique_ptr<ShmPresent> ShmPresent::create(wl_display* display, wl_shm* shm,
                                                wl_surface* surface, const runner::GlContext& gl) {
     if (!display || !shm || !surface) return nullptr;
-    auto target = OffscreenTarget::create(gl);
+    auto target = freedesktop::OffscreenTarget::create(gl);
     if (!target) return nullptr;
     auto present =
         std::unique_ptr<ShmPresent>(new ShmPresent(display, shm, surface, std::move(target)));
@@ -72,8 +72,9 @@ bool ShmPresent::make_buffer(std::size_t slot) {
     }
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(buffer.get()), queue_);
     Buffer& b = buffers_[slot];
-    b = Buffer{this,   slot,  std::move(buffer),
-               memory, bytes, PixelMemory{static_cast<std::uint8_t*>(memory), stride, size}};
+    b = Buffer{this,   slot,
+               std::move(buffer), memory,
+               bytes,  freedesktop::PixelMemory{static_cast<std::uint8_t*>(memory), stride, size}};
     wl_buffer_add_listener(b.buffer, &buffer_listener, &b);
     return true;
 }

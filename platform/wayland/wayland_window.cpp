@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/library_messages.hpp"
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
@@ -97,14 +97,17 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     // The role's first commit carries no buffer; the compositor answers with a configure, and only
     // then may a buffer be attached.
     wl_surface_commit(w.surface_);
-    if (!layer.dispatch_until([&w] { return w.configured_; }, runner::limits::max_setup_wait))
-        return no_window("the compositor did not configure the window");
+    if (!layer.dispatch_until([&w] { return w.configured_; }, runner::limits::max_setup_wait)) {
+        const std::string decor_failure = w.decor_ ? w.decor_->failure() : std::string();
+        return no_window("the compositor did not configure the window" +
+                         (decor_failure.empty() ? "" : "; libdecor: " + decor_failure));
+    }
     w.physical_ = w.sizing_.physical();
     w.settle();
 
     {
         // The drivers' loaders speak on standard error while they look; the program does not.
-        const freedesktop::DriverMessagesMuted muted;
+        const freedesktop::LibraryMessagesMuted muted(freedesktop::driver_messages_asked_for());
         auto gl = EglSurface::create(layer.display(), w.surface_, layer.shm(), w.physical_,
                                      attributes.gl);
         if (!gl) return common::Unexpected{runner::errors::with_driver_hint(std::move(gl.error()))};

@@ -147,7 +147,7 @@ class GlxSurface final : public GlSurface {
     Visual* visual() const override { return visual_info_->visual; }
     int depth() const override { return visual_info_->depth; }
 
-    common::Result<void, runner::Error> attach(::Window window) override {
+    common::Result<void, runner::Error> attach(::Window window, runner::PixelSize) override {
         const auto gl_error = [](runner::Error error) {
             return common::Unexpected{runner::errors::through("GLX", std::move(error))};
         };
@@ -206,7 +206,7 @@ class GlxSurface final : public GlSurface {
         return age <= 64 ? static_cast<int>(age) : 0;
     }
 
-    void window_resized() override {
+    void window_resized(runner::PixelSize) override {
         // Workaround(Mesa): the software rasteriser learns a window's new size only at a swap; a
         // sub-buffer copy leaves the back buffer at the old size. One swap of the picture already
         // shown (the kept back buffer) makes it take the size the window has when the next frame
@@ -216,17 +216,17 @@ class GlxSurface final : public GlSurface {
         back_buffer_kept_ = false;
     }
 
-    common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
+    common::Result<Swap, std::string> swap_buffers(const toolkit::PixelRect& changed,
                                                    runner::PixelSize surface) override {
         if (copy_sub_buffer_) {
             // The back buffer stays as it is: the next frame draws over this one's picture.
             back_buffer_kept_ = true;
             const runner::SwapRect r = runner::swap_rect(changed, surface);
             copy_sub_buffer_(display_, drawable_, r.x, r.y, r.width, r.height);
-            return {};
+            return Swap::presented;
         }
         f_.swap_buffers(display_, drawable_);
-        return {};
+        return Swap::presented;
     }
 
     void* proc_address(const char* name) const override {

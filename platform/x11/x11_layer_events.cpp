@@ -78,6 +78,16 @@ void pointer_event(runner::EventHandler& handler, const XEvent& event) {
             runner::limits::pointer_position(event.xcrossing.x, event.xcrossing.y));
 }
 
+// The part of the window an Expose names, each corner and side held to a window's range (anyone
+// may send one, with any numbers).
+toolkit::PixelRect exposed_rect(const XExposeEvent& event) {
+    const runner::PixelSize corner = runner::limits::client_size(event.x, event.y);
+    const runner::PixelSize sides = runner::limits::client_size(event.width, event.height);
+    const auto at = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+    return {at(corner.width), at(corner.height), at(corner.width + sides.width),
+            at(corner.height + sides.height)};
+}
+
 }  // namespace
 
 void X11Layer::dispatch(XEvent& event) {
@@ -91,7 +101,7 @@ void X11Layer::dispatch(XEvent& event) {
         case DestroyNotify:
             return window_state_event(*window_, *handler_, event);
         case Expose:
-            window_->exposed();
+            window_->exposed(exposed_rect(event.xexpose));
             if (event.xexpose.count == 0) paint_requested_ = true;
             return;
         case FocusIn:
@@ -120,7 +130,7 @@ void X11Layer::dispatch(XEvent& event) {
 // Events about the display rather than the window: the keyboard's, the CRTCs' and the root
 // window's resources. Returns whether the event was one.
 bool X11Layer::dispatch_display_event(XEvent& event) {
-    if (keyboard_ && keyboard_->handle_xkb_event(event)) return true;
+    if (keyboard_ && keyboard_->handle_keymap_event(event)) return true;
     if (crtc_change(randr_event_base_, event)) {
         if (window_) window_->crtcs_changed();
         return true;

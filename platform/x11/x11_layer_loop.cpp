@@ -2,6 +2,7 @@
 #include <poll.h>
 
 #include "runner/limits.hpp"
+#include "x11/keyboard.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 
@@ -26,6 +27,7 @@ void X11Layer::drain_events() {
     if (window_ && handler_ && window_->read_states())
         handler_->resized(window_->info().client_size);
     if (resources_changed_) rescan_scale();
+    if (keyboard_) keyboard_->drained();
     if (handler_) desktop().drain_repaints(*handler_);
     desktop().drain_buses(bridge(), deadline);
     publish_theme();

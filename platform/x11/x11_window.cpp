@@ -8,10 +8,11 @@
 #include <optional>
 #include <utility>
 
-#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/library_messages.hpp"
 #include "freedesktop/rasteriser_threads.hpp"
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
+#include "x11/local_socket.hpp"
 #include "x11/window_hints.hpp"
 #include "x11/window_property.hpp"
 #include "x11/x11_layer.hpp"
@@ -82,17 +83,9 @@ common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& at
     XChangeProperty(display, a.window.get(), atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
 
-    if (auto attached = a.gl->attach(a.window.get()); !attached)
+    if (auto attached = a.gl->attach(a.window.get(), placement.size); !attached)
         return common::Unexpected{std::move(attached.error())};
     return a;
-}
-
-// Whether the X server lets its clients render into its buffers directly (DRI2 or DRI3). Without
-// it (Xvfb, VNC servers) either interface draws in software in this process.
-bool server_renders_directly(Display* display) {
-    int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
-           XQueryExtension(display, "DRI2", &opcode, &event, &error);
 }
 
 // The monitor is asked for only when it matters, so an ordinary window costs no round trip.
@@ -131,13 +124,14 @@ runner::Error both_failed(const runner::Error& egl_error, const runner::Error& g
 common::Result<Attempt, runner::Error> attempt_interfaces(
     Display* display, const Atoms& atoms, const runner::WindowAttributes& attributes,
     const Placement& placement) {
-    // Without direct rendering only GLX presents part of a frame (see the README), so it is asked
-    // first there, which also spares setting up EGL's driver beside it.
-    if (!server_renders_directly(display)) {
+    // Without direct rendering GLX's sub-buffer copies cost the least (see the README), so GLX is
+    // asked first there, which also spares setting up EGL's driver beside it.
+    const bool direct = server_renders_directly(display);
+    if (!direct) {
         if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
             return std::move(*made);
     }
-    GlConfigResult egl = choose_egl_config(display, attributes.gl);
+    GlConfigResult egl = choose_egl_config(display, attributes.gl, direct);
     if (egl && !(*egl)->presents_part()) {
         if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
             return std::move(*made);
@@ -153,6 +147,13 @@ common::Result<Attempt, runner::Error> attempt_interfaces(
 
 }  // namespace
 
+bool server_renders_directly(Display* display) {
+    int opcode = 0, event = 0, error = 0;
+    return is_local_socket(ConnectionNumber(display)) &&
+           (XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+            XQueryExtension(display, "DRI2", &opcode, &event, &error));
+}
+
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
     : layer_(layer), display_(layer.display()), gl_(std::move(gl)), resizer_({}, scale_factor) {}
 
@@ -162,7 +163,7 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     const freedesktop::RasteriserThreads threads;  // while either interface sets up its driver
     const Placement placement = placement_on_monitor(display, attributes);
     // The drivers' loaders speak on standard error while they look; the program does not.
-    const freedesktop::DriverMessagesMuted muted;
+    const freedesktop::LibraryMessagesMuted muted(freedesktop::driver_messages_asked_for());
     auto made = attempt_interfaces(display, layer.atoms(), attributes, placement);
     if (!made) return common::Unexpected{std::move(made.error())};
     auto window =
@@ -231,11 +232,17 @@ int X11Window::buffer_age() {
 }
 
 common::Result<void, runner::Error> X11Window::present_changed(const toolkit::PixelRect& changed) {
-    const toolkit::PixelRect region = present_whole_ ? toolkit::PixelRect::everything() : changed;
-    present_whole_ = false;
-    if (auto swapped = gl_->swap_buffers(region, size_); !swapped)
-        return common::Unexpected{runner::errors::present_failed(swapped.error())};
+    const toolkit::PixelRect region = changed.union_with(std::exchange(lost_, {}));
+    auto swapped = gl_->swap_buffers(region, size_);
+    if (!swapped) return common::Unexpected{runner::errors::present_failed(swapped.error())};
+    // Nothing reached the server: the next frame follows at once, and presents what is kept.
+    if (*swapped == GlSurface::Swap::later) layer_.request_paint();
     return {};
+}
+
+void X11Window::exposed(const toolkit::PixelRect& rect) {
+    lost_ = lost_.union_with(rect);
+    gl_->window_exposed(rect);
 }
 
 void X11Window::request_paint() {
@@ -303,16 +310,18 @@ bool X11Window::configured(runner::PixelSize size) {
     resizer_.configured(size, runner::Clock::now());
     if (size == size_) return false;
     size_ = size;
-    gl_->window_resized();
+    gl_->window_resized(size);
     return true;
 }
 
 bool X11Window::mapped() {
+    gl_->window_mapped(true);
     unmapped_ = false;
     return update_minimized();
 }
 
 bool X11Window::unmapped() {
+    gl_->window_mapped(false);
     // Only a window we have shown can be minimised; the window manager unmaps it to iconify it.
     if (shown_) unmapped_ = true;
     return update_minimized();

@@ -72,8 +72,8 @@ class X11Window final : public freedesktop::DesktopWindow {
     // window's size in device-independent units (unless maximised or full screen). Frames take
     // the new scale with that size. Returns whether the scale changed.
     bool rescale(double scale);
-    // Part of the window lost its pixels: the next present shows the whole picture again.
-    void exposed() { present_whole_ = true; }
+    // The window lost its pixels within `rect` (an Expose): the next present shows them again.
+    void exposed(const toolkit::PixelRect& rect);
     // The window's title as the window system has it now (UTF-8).
     std::string current_title() const;
     // The client area's top-left corner on the screen, asked of the server now.
@@ -114,7 +114,8 @@ class X11Window final : public freedesktop::DesktopWindow {
     std::optional<std::optional<toolkit::Theme>> written_variant_;
     bool shown_ = false;
     bool activate_ = true;
-    bool present_whole_ = true;
+    // What the server lost since the last present; the first present shows everything.
+    toolkit::PixelRect lost_ = toolkit::PixelRect::everything();
     // Minimised, by any of the ways window managers show it: unmapped after we mapped it
     // (openbox), or kept mapped with WM_STATE Iconic or _NET_WM_STATE_HIDDEN (compositing
     // managers such as mutter, for thumbnails).

@@ -1,7 +1,9 @@
-# A minimal Debian 12 tree (`debootstrap --variant=minbase bookworm`) for the packaging tests:
-# built once into a cache outside any build directory and copied afresh for every use, so the
+# A minimal Debian tree (`debootstrap --variant=minbase RELEASE`) for the packaging tests, of the
+# release this machine runs (12 bookworm, 13 trixie), whose libraries the .deb built here depends
+# on: built once into a cache outside any build directory and copied afresh for every use, so the
 # cached tree only ever holds what debootstrap put there. Sourced after tests/e2e/linux/lib.sh
 # ($work). As root.
+#   tree_release           "Debian 13 (trixie)", for messages
 #   minimal_tree           the cached tree's path; built (a few minutes) when there is none
 #   copy_tree BASE NAME    a copy under $work/trees/NAME, with /proc, this session's X socket
 #                          directory (read-only) and the shared package downloads mounted
@@ -14,6 +16,8 @@
 
 _tree_cache=${VELOMIRE_TEST_CACHE:-/var/cache/velomire-tests}
 _tree_mirror=${VELOMIRE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+_tree_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+tree_release="Debian $(. /etc/os-release && echo "$VERSION_ID") ($_tree_codename)"
 
 in_tree() {
     local root=$1
@@ -53,7 +57,7 @@ _delete_tree() {
 }
 
 minimal_tree() {
-    local tree=$_tree_cache/bookworm-minbase lock partial stamp
+    local tree=$_tree_cache/$_tree_codename-minbase lock partial stamp
     mkdir -p "$_tree_cache/apt-archives/partial" || return 1
     # One builder at a time, also across work trees and test runs; copies wait for it.
     exec {lock}>"$tree.lock"
@@ -66,8 +70,8 @@ minimal_tree() {
         for partial in "$tree".partial.*; do _delete_tree "$partial"; done
         partial=$(mktemp -d "$tree.partial.XXXXXX") || return 1
         chmod 755 "$partial"  # the tree's root directory, which every user must enter
-        echo "building the minimal Debian 12 tree (once): $tree" >&2
-        if ! debootstrap --variant=minbase bookworm "$partial" "$_tree_mirror" \
+        echo "building the minimal $tree_release tree (once): $tree" >&2
+        if ! debootstrap --variant=minbase "$_tree_codename" "$partial" "$_tree_mirror" \
             >"$partial.log" 2>&1; then
             tail -n 20 "$partial.log" >&2
             _delete_tree "$partial"
@@ -77,9 +81,9 @@ minimal_tree() {
         # As an installed system has them: the point releases' updates and security updates,
         # which the package's dependencies (taken from the build machine) may need.
         cat >"$partial/etc/apt/sources.list" <<EOF
-deb $_tree_mirror bookworm main
-deb $_tree_mirror bookworm-updates main
-deb ${_tree_mirror%/debian}/debian-security bookworm-security main
+deb $_tree_mirror $_tree_codename main
+deb $_tree_mirror $_tree_codename-updates main
+deb ${_tree_mirror%/debian}/debian-security $_tree_codename-security main
 EOF
         rm -f "$tree.updated"
         in_tree "$partial" apt-get clean

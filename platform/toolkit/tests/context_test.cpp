@@ -116,7 +116,8 @@ TEST(AccessTree, NoneUntilAskedThenEveryFrameAndNeverOff) {
         EXPECT_EQ(tree.focus, root_node_id);
         EXPECT_EQ(root.role, Role::window);
         EXPECT_FALSE(root.bounds);
-        EXPECT_EQ(root.transform, (Affine{scale, 0, 0, scale, 0, 0}));
+        const auto s = static_cast<double>(scale);
+        EXPECT_EQ(root.transform, (Affine{s, 0, 0, s, 0, 0}));
 
         const AccessNode& spinner = tree.nodes[1];
         EXPECT_EQ(spinner.parent, root_node_id);

@@ -49,7 +49,7 @@ TEST(WaylandKeyboard, KeymapFromTheDescriptorTranslatesWithTheCompositorsModifie
     keyboard.modifiers(ctrl_mask, 0, 0, 0);
     const auto event = keyboard.key(key_equal, true, runner::Clock::time_point{});
     ASSERT_TRUE(event);
-    EXPECT_EQ(event->key, toolkit::Key::equals);
+    EXPECT_EQ(event->character, U'=');
     EXPECT_EQ(event->physical, toolkit::PhysicalKey::equal);
     EXPECT_TRUE(event->modifiers.ctrl);
     EXPECT_TRUE(event->pressed);
@@ -70,7 +70,7 @@ TEST(WaylandKeyboard, KeymapsThatCannotBeTakenLeaveKeysUntranslatedOrKeepTheLast
     keyboard.keymap(WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap_fd("xkb_keymap { junk"), 18);
     const auto event = keyboard.key(key_equal, true, {});
     ASSERT_TRUE(event) << "the good keymap stays";
-    EXPECT_EQ(event->key, toolkit::Key::equals);
+    EXPECT_EQ(event->character, U'=');
 }
 
 TEST(WaylandKeyboard, HeldKeysRepeatAtTheCompositorsRateOnePerTurn) {

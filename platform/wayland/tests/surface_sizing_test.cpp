@@ -51,7 +51,12 @@ std::string named(const Step& step) {
     const char* names[] = {"output ", "fractional ", "buffer ", "configure ", "frame"};
     std::string name = names[step.kind];
     if (step.kind != Step::frame) name += std::to_string(step.a);
-    if (step.kind == Step::configure) name += "x" + std::to_string(step.b);
+    if (step.kind == Step::configure) {
+        // Workaround(GCC): GCC 12 at -O3 warns of an overlapping copy (-Wrestrict) in
+        // "x" + std::string, a false positive; appending in two steps says the same.
+        name += 'x';
+        name += std::to_string(step.b);
+    }
     return name;
 }
 

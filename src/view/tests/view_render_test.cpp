@@ -114,7 +114,8 @@ TEST_P(ViewFrames, PanelArcAndRims) {
     const Image img{setup.width_px, setup.height_px, (*gl)->read_pixels()};
     (*painter)->destroy();
 
-    const double ppp = double{c.zoom * c.scale};  // as the toolkit works it out, in float
+    // Pixels per point as the toolkit works them out, in float.
+    const auto ppp = static_cast<double>(c.zoom * c.scale);
     const double cx = setup.width_px / 2.0, cy = setup.height_px / 2.0;  // centre of the window
     const auto line = arc_points_px(cx, cy, ppp, c.time);
     const double core = 1.5 * ppp - 0.5;   // half the line's solid width, pixels

@@ -40,7 +40,7 @@ expect_error "an unknown forced window system" '^Error: event loop error \(VELOM
 # No OpenGL driver where EGL looks: one line saying what to install, none of the loader's own.
 expect_error "no OpenGL driver" \
     '^Error: no OpenGL driver found \(install libgl1-mesa-dri or your GPU.s driver; EGL: eglInitialize' \
-    VELOMIRE_WINDOW_SYSTEM=wayland LIBGL_DRIVERS_PATH=/nonexistent
+    VELOMIRE_WINDOW_SYSTEM=wayland "${no_gl_driver[@]}"
 
 # No XDG_RUNTIME_DIR but an X display: the window on X11, and nothing of libwayland's on stderr.
 xvfb_pid=

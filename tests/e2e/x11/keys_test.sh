@@ -1,6 +1,6 @@
 #!/bin/bash
-# Keyboard zoom as a user types it, under a US layout and a German one (where "+" and "=" sit on
-# other keys). Keys are sent as raw keycodes, i.e. physical keys, so the layout decides what they
+# Keyboard zoom as a user types it, under a US layout, a German one (where "+" and "=" sit on
+# other keys), and the French and Dvorak ones that the Windows program's test presses alike. Keys are sent as raw keycodes, i.e. physical keys, so the layout decides what they
 # mean. The zoom shows in the spinner's size: its line reaches 49.5 points from the centre.
 . "$(dirname "$0")/lib.sh"
 
@@ -43,6 +43,8 @@ key ctrl+$kc_equal
 expect_arc_scale 1.2 "de: Ctrl and the dead key in the US = place: zoom 1.2"
 key ctrl+$kc_0
 expect_arc_scale 1.0 "de: Ctrl and 0: zoom 1.0"
+
+zoom_through_layouts
 
 setxkbmap us
 close_app_expecting_success

@@ -5,7 +5,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Sets wid, the window, once shown.
 wait_for_window() {
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velomire$' 2>/dev/null | head -1)
+    # The program's own window (its _NET_WM_PID): a window manager may title a frame of its own
+    # after the client (mutter 48 does), and such a frame is no client area.
+    wid=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Velomire$' \
+        2>/dev/null | head -1)
     [ -n "$wid" ]
 }
 
@@ -43,4 +46,24 @@ wait_for_view() {
         sleep 0.1
     done
     echo "$s"
+}
+
+# zoom_through_layouts: each layout of ../layout_zoom.sh in turn, switched while the program runs,
+# its keys pressed and the zoom each leaves checked on screen.
+zoom_through_layouts() {
+    . "$here/../layout_zoom.sh"
+    local layout keys effect by what zoom
+    while IFS= read -r -u 4 layout; do
+        # shellcheck disable=SC2086  # the layout's setxkbmap arguments
+        setxkbmap $layout
+        sleep 0.3
+        zoom=1.0
+        while read -r -u 3 keys effect by what; do
+            xdotool key --clearmodifiers "$keys"
+            # A key that changes nothing shows nothing to wait for: give it the time to act.
+            [ "$effect" = none ] && sleep 0.3
+            zoom=$(layout_zoom_after "$zoom" "$effect")
+            expect_arc_scale "$zoom" "$what (by its $by)"
+        done 3< <(layout_zoom_steps "$layout")
+    done 4< <(layout_zoom_layouts)
 }

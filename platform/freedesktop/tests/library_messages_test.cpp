@@ -1,4 +1,4 @@
-#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/library_messages.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace freedesktop {
 namespace {
 
 // Standard error points at a file of the test's own for each test, and is put back after.
-class DriverMessages : public testing::Test {
+class LibraryMessages : public testing::Test {
   protected:
     void SetUp() override {
         unsetenv("LIBGL_DEBUG");
@@ -31,9 +31,10 @@ class DriverMessages : public testing::Test {
         close(real_stderr_);
         if (file_) std::fclose(file_);
         unsetenv("LIBGL_DEBUG");
+        unsetenv("EGL_LOG_LEVEL");
     }
     // Writes `text` to descriptor 2 as a driver does, bypassing stdio.
-    static void driver_writes(const std::string& text) {
+    static void library_writes(const std::string& text) {
         (void)!write(STDERR_FILENO, text.data(), text.size());
     }
     std::string written() const {
@@ -48,30 +49,38 @@ class DriverMessages : public testing::Test {
     std::FILE* file_ = nullptr;
 };
 
-TEST_F(DriverMessages, AreDroppedWhileMutedAndStandardErrorComesBackAfter) {
+TEST_F(LibraryMessages, AreDroppedWhileMutedAndStandardErrorComesBackAfter) {
     {
-        DriverMessagesMuted muted;
-        driver_writes("libEGL warning: MESA-LOADER: failed to open swrast\n");
-        std::fputs("libGL error: failed to load driver: swrast\n", stderr);
+        LibraryMessagesMuted muted;
+        library_writes("libEGL warning: MESA-LOADER: failed to open swrast\n");
+        std::fputs("(velomire:1): Gdk-CRITICAL **: gdk_seat_get_keyboard: assertion\n", stderr);
     }
-    driver_writes("Error: the program's own line\n");
+    library_writes("Error: the program's own line\n");
     EXPECT_EQ(written(), "Error: the program's own line\n");
 }
 
-TEST_F(DriverMessages, ReachStandardErrorWhenTheUserAskedForThem) {
-    setenv("LIBGL_DEBUG", "verbose", 1);
+TEST_F(LibraryMessages, ReachStandardErrorWhenTheUserAskedForThem) {
     {
-        DriverMessagesMuted muted;
-        driver_writes("libGL: loading driver\n");
+        LibraryMessagesMuted muted(true);
+        library_writes("libGL: loading driver\n");
     }
     EXPECT_EQ(written(), "libGL: loading driver\n");
 }
 
-TEST_F(DriverMessages, LeaveAClosedStandardErrorClosed) {
+TEST_F(LibraryMessages, DriverMessagesAreAskedForByEitherOfMesasVariables) {
+    EXPECT_FALSE(driver_messages_asked_for());
+    for (const char* variable : {"LIBGL_DEBUG", "EGL_LOG_LEVEL"}) {
+        setenv(variable, "debug", 1);
+        EXPECT_TRUE(driver_messages_asked_for()) << variable;
+        unsetenv(variable);
+    }
+}
+
+TEST_F(LibraryMessages, LeaveAClosedStandardErrorClosed) {
     close(STDERR_FILENO);
     {
-        DriverMessagesMuted muted;
-        // A descriptor opened meanwhile (a driver's file) would take number 2 if it were free:
+        LibraryMessagesMuted muted;
+        // A descriptor opened meanwhile (a library's file) would take number 2 if it were free:
         // muting must not have put /dev/null there.
         EXPECT_EQ(fcntl(STDERR_FILENO, F_GETFD), -1);
     }

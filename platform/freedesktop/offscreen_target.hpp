@@ -1,7 +1,8 @@
 #pragma once
 // A picture drawn off-screen, in a framebuffer object of the window's size that keeps it between
-// frames, and the copy of a part of it into memory the compositor reads (XRGB8888, rows top
-// down). Needs the window's context current for every call.
+// frames, and the copy of a part of it into memory the display server reads (XRGB8888, rows top
+// down): a Wayland compositor's shared buffer, or what an X server is sent. For the layers'
+// presents of their own. Needs the window's context current for every call.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,10 @@
 #include "runner/settings.hpp"
 #include "toolkit/damage.hpp"
 
-namespace wayland {
+namespace freedesktop {
 
-// XRGB8888 pixels in memory: each one 32 bits, blue in the low byte.
+// XRGB8888 pixels in memory: each one 32 bits, blue in the low byte (the bytes blue, green, red,
+// 0xFF in that order, whatever the processor's byte order).
 struct PixelMemory {
     std::uint8_t* data = nullptr;
     std::size_t stride = 0;  // bytes per row
@@ -38,8 +40,9 @@ class OffscreenTarget {
     // A frame was drawn into the picture.
     void drawn() { drawn_ = true; }
     runner::PixelSize size() const { return size_; }
-    // Copies `rect` (top-left origin, within both) of the picture to the same place in `to`.
-    void copy(const toolkit::PixelRect& rect, const PixelMemory& to);
+    // Copies `rect` (top-left origin, cut to both) of the picture to the same place in `to`, and
+    // returns the bounds of the pixels whose value there changed (empty when none did).
+    toolkit::PixelRect copy(const toolkit::PixelRect& rect, const PixelMemory& to);
 
   private:
     struct Functions;
@@ -50,7 +53,7 @@ class OffscreenTarget {
     unsigned color_ = 0;
     runner::PixelSize size_;
     bool drawn_ = false;
-    std::vector<std::uint8_t> rows_;  // read back before the rows are flipped and reordered
+    std::vector<std::uint8_t> rows_;  // a band read back, before its rows are compared and copied
 };
 
-}  // namespace wayland
+}  // namespace freedesktop

@@ -1,13 +1,14 @@
-#include "wayland/offscreen_target.hpp"
+#include "freedesktop/offscreen_target.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "renderer/gl_types.hpp"
 
-namespace wayland {
+namespace freedesktop {
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr GLenum version_name = 0x1F02;          // GL_VERSION
 constexpr GLenum rgba = 0x1908;                  // GL_RGBA
 constexpr GLenum unsigned_byte = 0x1401;         // GL_UNSIGNED_BYTE
 constexpr GLenum pack_alignment = 0x0D05;        // GL_PACK_ALIGNMENT
+// The most a copy reads back at once (a band of whole rows; one row at least).
+constexpr std::size_t max_band_bytes = 256 * 1024;
 
 // Framebuffer objects are core from OpenGL 3.0 and ES 2.0 on.
 bool has_framebuffer_objects(const char* version) {
@@ -110,30 +113,51 @@ void OffscreenTarget::unbind() {
     f_->bind_framebuffer(framebuffer_target, 0);
 }
 
-void OffscreenTarget::copy(const toolkit::PixelRect& rect, const PixelMemory& to) {
+toolkit::PixelRect OffscreenTarget::copy(const toolkit::PixelRect& rect, const PixelMemory& to) {
     const toolkit::PixelRect r =
         rect.intersect({0, 0, static_cast<std::int32_t>(std::min(size_.width, to.size.width)),
                         static_cast<std::int32_t>(std::min(size_.height, to.size.height))});
-    if (r.empty()) return;
+    if (r.empty()) return {};
     const auto w = static_cast<std::size_t>(r.x1 - r.x0);
-    const auto h = static_cast<std::size_t>(r.y1 - r.y0);
-    rows_.resize(w * h * 4);
+    const std::size_t row_bytes = w * 4;
+    // Read back a band of rows at a time, so that a whole frame needs no copy of its own.
+    const auto band =
+        static_cast<std::int32_t>(std::max<std::size_t>(1, max_band_bytes / row_bytes));
+    rows_.resize(std::min<std::size_t>(static_cast<std::size_t>(r.y1 - r.y0),
+                                       static_cast<std::size_t>(band)) *
+                 row_bytes);
     f_->bind_framebuffer(framebuffer_target, framebuffer_);
     f_->pixel_store(pack_alignment, 4);
-    // GL's rows run bottom-up; RGBA bytes are what every context can read back.
-    f_->read_pixels(r.x0, static_cast<GLint>(size_.height) - r.y1, static_cast<GLsizei>(w),
-                    static_cast<GLsizei>(h), rgba, unsigned_byte, rows_.data());
-    for (std::size_t row = 0; row < h; ++row) {
-        const std::uint8_t* src = rows_.data() + (h - 1 - row) * w * 4;
-        std::uint8_t* dst = to.data + (static_cast<std::size_t>(r.y0) + row) * to.stride +
-                            static_cast<std::size_t>(r.x0) * 4;
-        for (std::size_t x = 0; x < w; ++x, src += 4, dst += 4) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = 0xFF;
+    toolkit::PixelRect changed;
+    for (std::int32_t top = r.y0; top < r.y1; top += band) {
+        const std::int32_t bottom = std::min(r.y1, top + band);
+        const auto h = static_cast<std::size_t>(bottom - top);
+        // GL's rows run bottom-up; RGBA bytes are what every context can read back.
+        f_->read_pixels(r.x0, static_cast<GLint>(size_.height) - bottom, static_cast<GLsizei>(w),
+                        static_cast<GLsizei>(h), rgba, unsigned_byte, rows_.data());
+        for (std::size_t row = 0; row < h; ++row) {
+            // Each row is put in the server's byte order where it was read, then compared whole:
+            // most rows of a frame differ nowhere, and those that do, in one stretch.
+            std::uint8_t* src = rows_.data() + (h - 1 - row) * row_bytes;
+            for (std::size_t x = 0; x < row_bytes; x += 4) {
+                std::swap(src[x], src[x + 2]);
+                src[x + 3] = 0xFF;
+            }
+            const auto y = static_cast<std::int32_t>(top + static_cast<std::int32_t>(row));
+            std::uint8_t* dst = to.data + static_cast<std::size_t>(y) * to.stride +
+                                static_cast<std::size_t>(r.x0) * 4;
+            if (std::memcmp(dst, src, row_bytes) == 0) continue;
+            std::size_t first = 0, last = w - 1;
+            while (std::memcmp(dst + first * 4, src + first * 4, 4) == 0)
+                ++first;
+            while (std::memcmp(dst + last * 4, src + last * 4, 4) == 0)
+                --last;
+            std::memcpy(dst + first * 4, src + first * 4, (last - first + 1) * 4);
+            changed = changed.union_with({r.x0 + static_cast<std::int32_t>(first), y,
+                                          r.x0 + static_cast<std::int32_t>(last) + 1, y + 1});
         }
     }
+    return changed;
 }
 
-}  // namespace wayland
+}  // namespace freedesktop

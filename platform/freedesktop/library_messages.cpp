@@ -1,4 +1,4 @@
-#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/library_messages.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +10,12 @@
 
 namespace freedesktop {
 
-DriverMessagesMuted::DriverMessagesMuted() {
-    if (std::getenv("LIBGL_DEBUG") || std::getenv("EGL_LOG_LEVEL")) return;
+bool driver_messages_asked_for() {
+    return std::getenv("LIBGL_DEBUG") || std::getenv("EGL_LOG_LEVEL");
+}
+
+LibraryMessagesMuted::LibraryMessagesMuted(bool asked_for) {
+    if (asked_for) return;
     // A closed standard error has nothing to keep quiet; this also keeps /dev/null from taking
     // its number for good.
     UniqueFd saved(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
@@ -22,7 +26,7 @@ DriverMessagesMuted::DriverMessagesMuted() {
     if (dup2(null.get(), STDERR_FILENO) >= 0) saved_ = std::move(saved);
 }
 
-DriverMessagesMuted::~DriverMessagesMuted() {
+LibraryMessagesMuted::~LibraryMessagesMuted() {
     if (!saved_) return;
     std::fflush(stderr);
     while (dup2(saved_.get(), STDERR_FILENO) < 0 && errno == EINTR) {

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "runner/window_layer.hpp"
-#include "wayland/keyboard.hpp"
 #include "wayland/proxy.hpp"
+#include "wayland/wayland_keyboard.hpp"
 
 struct wl_seat;
 struct wl_keyboard;

@@ -72,9 +72,9 @@ bool ShmPresent::make_buffer(std::size_t slot) {
     }
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(buffer.get()), queue_);
     Buffer& b = buffers_[slot];
-    b = Buffer{this,   slot,
-               std::move(buffer), memory,
-               bytes,  freedesktop::PixelMemory{static_cast<std::uint8_t*>(memory), stride, size}};
+    b = Buffer{
+        this,   slot,  std::move(buffer),
+        memory, bytes, freedesktop::PixelMemory{static_cast<std::uint8_t*>(memory), stride, size}};
     wl_buffer_add_listener(b.buffer, &buffer_listener, &b);
     return true;
 }

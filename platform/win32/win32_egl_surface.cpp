@@ -7,10 +7,10 @@
 #include "egl/egl_core.hpp"
 #include "egl/egl_errors.hpp"
 #include "runner/error_catalogue.hpp"
-#include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
 #include "win32/loaded_function.hpp"
 #include "win32/text.hpp"
+#include "win32/win32_gl_surface.hpp"
 
 namespace win32 {
 

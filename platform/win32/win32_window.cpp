@@ -11,12 +11,12 @@
 #include "runner/limits.hpp"
 #include "runner/window_placement.hpp"
 #include "win32/dpi.hpp"
-#include "win32/keyboard.hpp"
 #include "win32/queued_dpi_change.hpp"
 #include "win32/refresh_rate.hpp"
 #include "win32/text.hpp"
 #include "win32/theme.hpp"
 #include "win32/win32_drop_target.hpp"
+#include "win32/win32_keyboard.hpp"
 #include "win32/window_frame.hpp"
 #include "win32/window_style.hpp"
 

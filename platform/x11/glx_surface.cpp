@@ -11,7 +11,7 @@
 #include "runner/acceleration_passes.hpp"
 #include "runner/error_catalogue.hpp"
 #include "runner/swap_rect.hpp"
-#include "x11/gl_surface.hpp"
+#include "x11/x11_gl_surface.hpp"
 #include "x11/x_errors.hpp"
 #include "x11/x_resources.hpp"
 

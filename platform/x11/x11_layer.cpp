@@ -7,8 +7,8 @@
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/keyboard.hpp"
 #include "x11/window_property.hpp"
+#include "x11/x11_keyboard.hpp"
 #include "x11/x11_window.hpp"
 #include "x11/x_errors.hpp"
 

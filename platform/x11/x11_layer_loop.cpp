@@ -2,7 +2,7 @@
 #include <poll.h>
 
 #include "runner/limits.hpp"
-#include "x11/keyboard.hpp"
+#include "x11/x11_keyboard.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 

@@ -14,9 +14,9 @@
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/x11_drop_target.hpp"
-#include "x11/gl_surface.hpp"
 #include "x11/scale_resizer.hpp"
+#include "x11/x11_drop_target.hpp"
+#include "x11/x11_gl_surface.hpp"
 #include "x11/x_resources.hpp"
 
 namespace x11 {

@@ -8,8 +8,8 @@
 #include "runner/error.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
-#include "x11/gl_surface.hpp"
 #include "x11/window_hints.hpp"
+#include "x11/x11_gl_surface.hpp"
 #include "x11/x_resources.hpp"
 
 namespace x11 {

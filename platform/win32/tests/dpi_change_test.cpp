@@ -374,8 +374,8 @@ TEST_F(RealWindowDpi, ASentChangeWithoutRectangleIsHeldToTheRangeInPlace) {
         ASSERT_FALSE(recorder.told.empty());
         EXPECT_DOUBLE_EQ(recorder.told.back().scale_factor, c.scale) << c.dpi;
         EXPECT_EQ(recorder.told.back().client_size,
-                  runner::size_after_scale_change(before.client_size, before.scale_factor,
-                                                          c.scale, false))
+                  runner::size_after_scale_change(before.client_size, before.scale_factor, c.scale,
+                                                  false))
             << c.dpi;
         const RECT placed = window_rect(hwnd);
         EXPECT_EQ(placed.left, start.left) << c.dpi;

@@ -11,7 +11,7 @@
 #include <shobjidl.h>
 
 #include "toolkit/keyboard_zoom.hpp"
-#include "win32/gl_surface.hpp"
+#include "win32/win32_gl_surface.hpp"
 #include "win32/win32_layer.hpp"
 
 namespace win32 {

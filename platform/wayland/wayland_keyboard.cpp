@@ -1,4 +1,4 @@
-#include "wayland/keyboard.hpp"
+#include "wayland/wayland_keyboard.hpp"
 
 #include <unistd.h>
 #include <wayland-client-protocol.h>

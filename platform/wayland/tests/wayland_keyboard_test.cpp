@@ -1,6 +1,6 @@
 // The compositor's keyboard: keymaps arriving as file descriptors (also ones that lie about their
 // size), modifiers as the compositor reports them, and key repeat timed by the client.
-#include "wayland/keyboard.hpp"
+#include "wayland/wayland_keyboard.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

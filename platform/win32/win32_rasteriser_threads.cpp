@@ -1,4 +1,4 @@
-#include "win32/rasteriser_threads.hpp"
+#include "win32/win32_rasteriser_threads.hpp"
 
 #include "win32/os_functions.hpp"
 

@@ -1,4 +1,4 @@
-#include "x11/keyboard.hpp"
+#include "x11/x11_keyboard.hpp"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>

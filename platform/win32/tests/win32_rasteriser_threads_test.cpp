@@ -1,5 +1,5 @@
 // The process held on one processor while a window sets up its OpenGL, and given all of them back.
-#include "win32/rasteriser_threads.hpp"
+#include "win32/win32_rasteriser_threads.hpp"
 #include "runner/testing/quiet_event_handler.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "win32/keyboard.hpp"
+#include "win32/win32_keyboard.hpp"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "win32/gl_surface.hpp"
+#include "win32/win32_gl_surface.hpp"
 
 namespace win32 {
 

@@ -10,8 +10,8 @@
 
 #include "egl/egl_core.hpp"
 #include "egl/egl_linked_api.hpp"
-#include "x11/gl_surface.hpp"
 #include "x11/image_present.hpp"
+#include "x11/x11_gl_surface.hpp"
 #include "x11/x_resources.hpp"
 
 namespace x11 {

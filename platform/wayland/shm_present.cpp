@@ -7,9 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
-
-#include "freedesktop/unique_fd.hpp"
 
 namespace wayland {
 
@@ -52,14 +51,12 @@ bool ShmPresent::make_buffer(std::size_t slot) {
     const std::size_t stride = std::size_t(size.width) * 4;
     const std::size_t bytes = stride * size.height;
     if (bytes == 0 || bytes > static_cast<std::size_t>(INT32_MAX)) return false;
-    freedesktop::UniqueFd fd(memfd_create("velomire-frame", MFD_CLOEXEC));
-    if (!fd) return false;
-    void* memory = MAP_FAILED;
-    if (ftruncate(fd.get(), static_cast<off_t>(bytes)) == 0)
-        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
-    if (memory == MAP_FAILED) return false;
-    Proxy<wl_shm_pool> pool(wl_shm_create_pool(shm_, fd.get(), static_cast<std::int32_t>(bytes)));
-    fd.reset();  // the compositor has its own copy of the descriptor once the request is sent
+    std::optional<freedesktop::SharedFrameMemory> shared = freedesktop::shared_frame_memory(bytes);
+    if (!shared) return false;
+    void* memory = shared->memory;
+    Proxy<wl_shm_pool> pool(
+        wl_shm_create_pool(shm_, shared->fd.get(), static_cast<std::int32_t>(bytes)));
+    shared->fd.reset();  // the compositor has its own copy once the request is sent
     Proxy<wl_buffer> buffer(
         pool ? wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(size.width),
                                          static_cast<std::int32_t>(size.height),

@@ -66,17 +66,11 @@ void EglSurface::resize(runner::PixelSize size) {
 common::Result<EglSurface::Swap, std::string> EglSurface::swap_buffers(
     const toolkit::PixelRect& changed) {
     if (shm_) {
-        switch (shm_->present(changed, size_)) {
-            case ShmPresent::Outcome::presented:
-                return Swap::presented;
-            case ShmPresent::Outcome::later:
-                return Swap::later;
-            case ShmPresent::Outcome::failed:
-                // No shared memory for a buffer: EGL's own present from the next frame on, drawn
-                // whole. This frame is in the off-screen picture, which goes with it.
-                shm_.reset();
-                return Swap::later;
-        }
+        const ShmPresent::Outcome outcome = shm_->present(changed, size_);
+        // No shared memory for a buffer: EGL's own present from the next frame on, drawn whole.
+        // This frame is in the off-screen picture, which goes with it.
+        if (outcome == ShmPresent::Outcome::failed) shm_.reset();
+        return outcome == ShmPresent::Outcome::presented ? Swap::presented : Swap::later;
     }
     if (auto swapped = core_.partial_frames().swap(changed, size_); !swapped)
         return common::Unexpected{std::move(swapped.error())};

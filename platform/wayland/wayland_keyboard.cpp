@@ -19,11 +19,7 @@ constexpr std::uint32_t evdev_offset = 8;
 
 Keyboard::Keyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
 
-Keyboard::~Keyboard() {
-    if (state_) xkb_state_unref(state_);
-    if (keymap_) xkb_keymap_unref(keymap_);
-    if (context_) xkb_context_unref(context_);
-}
+Keyboard::~Keyboard() = default;
 
 void Keyboard::keymap(std::uint32_t format, int fd_given, std::uint32_t size) {
     const freedesktop::UniqueFd fd(fd_given);
@@ -49,37 +45,28 @@ bool Keyboard::load_keymap(const char* text, std::size_t size) {
     // The text ends with a NUL that xkbcommon must not see; anything after one is not keymap.
     const char* nul = std::char_traits<char>::find(text, size, '\0');
     const std::size_t length = nul ? static_cast<std::size_t>(nul - text) : size;
-    xkb_keymap* keymap = xkb_keymap_new_from_buffer(
-        context_, text, length, XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    if (!keymap) return false;
-    xkb_state* state = xkb_state_new(keymap);
-    if (!state) {
-        xkb_keymap_unref(keymap);
+    if (!keys_.replace(xkb_keymap_new_from_buffer(
+            context_.get(), text, length, XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)))
         return false;
-    }
-    if (state_) xkb_state_unref(state_);
-    if (keymap_) xkb_keymap_unref(keymap_);
-    keymap_ = keymap;
-    state_ = state;
     repeating_.reset();
     return true;
 }
 
 void Keyboard::modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                          std::uint32_t group) {
-    if (state_) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+    if (keys_) xkb_state_update_mask(keys_.state(), depressed, latched, locked, 0, 0, group);
 }
 
 std::optional<toolkit::KeyEvent> Keyboard::key(std::uint32_t key, bool pressed,
                                                runner::Clock::time_point now) {
-    if (!state_ || key > 0xffffu) return std::nullopt;
+    if (!keys_ || key > 0xffffu) return std::nullopt;
     const xkb_keycode_t keycode = key + evdev_offset;
-    if (pressed && repeat_ && xkb_keymap_key_repeats(keymap_, keycode)) {
+    if (pressed && repeat_ && xkb_keymap_key_repeats(keys_.keymap(), keycode)) {
         repeating_ = Held{keycode, now + repeat_->delay};
     } else if (repeating_ && repeating_->keycode == keycode) {
         repeating_.reset();
     }
-    return freedesktop::translate_key(state_, keycode, pressed, false);
+    return freedesktop::translate_key(keys_.state(), keycode, pressed, false);
 }
 
 void Keyboard::repeat_info(std::int32_t rate, std::int32_t delay) {
@@ -93,10 +80,10 @@ std::optional<runner::Clock::time_point> Keyboard::next_repeat() const {
 }
 
 std::optional<toolkit::KeyEvent> Keyboard::repeat(runner::Clock::time_point now) {
-    if (!repeating_ || !repeat_ || !state_ || now < repeating_->next) return std::nullopt;
+    if (!repeating_ || !repeat_ || !keys_ || now < repeating_->next) return std::nullopt;
     // The next one an interval from now, not from when this one was due.
     repeating_->next = now + repeat_->interval;
-    return freedesktop::translate_key(state_, repeating_->keycode, true, true);
+    return freedesktop::translate_key(keys_.state(), repeating_->keycode, true, true);
 }
 
 }  // namespace wayland

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "freedesktop/keys.hpp"
 #include "runner/limits.hpp"
 #include "runner/window_layer.hpp"
 #include "toolkit/input.hpp"
@@ -40,9 +41,8 @@ class Keyboard {
     std::optional<toolkit::KeyEvent> repeat(runner::Clock::time_point now);
 
   private:
-    xkb_context* context_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* state_ = nullptr;
+    freedesktop::XkbContext context_;
+    freedesktop::XkbKeymap keys_;
     std::optional<runner::limits::KeyRepeat> repeat_ =
         runner::limits::key_repeat(25, 600);  // until the compositor says otherwise
     struct Held {

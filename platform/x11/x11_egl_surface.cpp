@@ -106,18 +106,14 @@ class EglSurface final : public GlSurface {
     common::Result<Swap, std::string> swap_buffers(const toolkit::PixelRect& changed,
                                                    runner::PixelSize surface) override {
         if (image_) {
-            switch (image_->present(changed, surface)) {
-                case ImagePresent::Outcome::presented:
-                    return Swap::presented;
-                case ImagePresent::Outcome::later:
-                    return Swap::later;
-                case ImagePresent::Outcome::failed:
-                    // No memory for the copy: EGL's own present from the next frame on, drawn
-                    // whole. This frame is in the off-screen picture, which goes with it.
-                    image_->unbind();
-                    image_.reset();
-                    return Swap::later;
+            const ImagePresent::Outcome outcome = image_->present(changed, surface);
+            if (outcome == ImagePresent::Outcome::failed) {
+                // No memory for the copy: EGL's own present from the next frame on, drawn whole.
+                // This frame is in the off-screen picture, which goes with it.
+                image_->unbind();
+                image_.reset();
             }
+            return outcome == ImagePresent::Outcome::presented ? Swap::presented : Swap::later;
         }
         if (auto swapped = core_.partial_frames().swap(changed, surface); !swapped)
             return common::Unexpected{std::move(swapped.error())};

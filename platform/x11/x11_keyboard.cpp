@@ -35,7 +35,7 @@ Keyboard::Keyboard(Display* display) : display_(display) {
                     XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
 
     xcb_connection_t* xcb = XGetXCBConnection(display_);
-    context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (!context_ || !xkb_x11_setup_xkb_extension(
                          xcb, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                          XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
@@ -43,35 +43,22 @@ Keyboard::Keyboard(Display* display) : display_(display) {
     device_id_ = xkb_x11_get_core_keyboard_device_id(xcb);
 }
 
-Keyboard::~Keyboard() {
-    if (state_) xkb_state_unref(state_);
-    if (keymap_) xkb_keymap_unref(keymap_);
-    if (context_) xkb_context_unref(context_);
-}
+Keyboard::~Keyboard() = default;
 
 void Keyboard::read_keymap() {
     if (!stale_ || reads_left_ <= 0) return;
     --reads_left_;
     // The core mapping stands in only where XKB never gave a keymap. One that cannot be read
     // keeps the one we have and is asked for again at a key of a later drain.
-    if (load_xkb_keymap() || (!state_ && load_core_keymap())) stale_ = false;
+    if (load_xkb_keymap() || (!keys_ && load_core_keymap())) stale_ = false;
 }
 
 bool Keyboard::load_xkb_keymap() {
     if (!context_ || device_id_ < 0) return false;
     xcb_connection_t* xcb = XGetXCBConnection(display_);
-    xkb_keymap* keymap =
-        xkb_x11_keymap_new_from_device(context_, xcb, device_id_, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    if (!keymap) return false;
-    xkb_state* state = xkb_state_new(keymap);
-    if (!state) {
-        xkb_keymap_unref(keymap);
+    if (!keys_.replace(xkb_x11_keymap_new_from_device(context_.get(), xcb, device_id_,
+                                                      XKB_KEYMAP_COMPILE_NO_FLAGS)))
         return false;
-    }
-    if (state_) xkb_state_unref(state_);
-    if (keymap_) xkb_keymap_unref(keymap_);
-    keymap_ = keymap;
-    state_ = state;
     core_.reset();
     return true;
 }
@@ -135,12 +122,12 @@ bool Keyboard::is_repeat_release(const XKeyEvent& event) const {
 
 std::optional<toolkit::KeyEvent> Keyboard::translate(const XKeyEvent& event) {
     read_keymap();
-    if ((!state_ && !core_) || event.keycode >= down_.size()) return std::nullopt;
+    if ((!keys_ && !core_) || event.keycode >= down_.size()) return std::nullopt;
     if (is_repeat_release(event)) return std::nullopt;
     const bool pressed = event.type == KeyPress;
     const bool repeat = pressed && down_.test(event.keycode);
     down_.set(event.keycode, pressed);
-    if (!state_) {
+    if (!keys_) {
         return core_->translate(static_cast<std::uint8_t>(event.keycode),
                                 static_cast<std::uint16_t>(event.state), pressed, repeat);
     }
@@ -148,8 +135,8 @@ std::optional<toolkit::KeyEvent> Keyboard::translate(const XKeyEvent& event) {
     // is what the translation must use (bits 13 and 14 hold the group under XKB).
     const unsigned mods = event.state & 0xffu;
     const unsigned group = (event.state >> 13) & 3u;
-    xkb_state_update_mask(state_, mods, 0, 0, 0, 0, group);
-    return freedesktop::translate_key(state_, event.keycode, pressed, repeat);
+    xkb_state_update_mask(keys_.state(), mods, 0, 0, 0, 0, group);
+    return freedesktop::translate_key(keys_.state(), event.keycode, pressed, repeat);
 }
 
 }  // namespace x11

@@ -10,6 +10,7 @@
 #include <bitset>
 #include <optional>
 
+#include "freedesktop/keys.hpp"
 #include "toolkit/input.hpp"
 #include "x11/core_keymap.hpp"
 
@@ -43,9 +44,8 @@ class Keyboard {
     int xkb_event_base_ = -1;  // -1: no XKB on this connection
     int device_id_ = -1;       // -1: xkbcommon cannot read the XKB keymap
     bool detectable_repeat_ = false;
-    xkb_context* context_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* state_ = nullptr;
+    freedesktop::XkbContext context_;
+    freedesktop::XkbKeymap keys_;
     std::optional<CoreKeymap> core_;  // only where there is no XKB keymap
     bool stale_ = true;               // read at the first key, off the path to the first frame
     int reads_left_ = 1;

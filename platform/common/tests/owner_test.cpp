@@ -31,7 +31,8 @@ TEST(Owner, ClosesEachHandleOnceWithItsOwnCloser) {
         Owned c(2, {&closed, 8});
         c = std::move(b);  // c's own handle goes first, with its own context
         EXPECT_EQ(closed, (std::vector<int>{208}));
-        c = std::move(c);  // self-assignment keeps it
+        Owned& same = c;
+        c = std::move(same);  // self-assignment keeps it
         EXPECT_EQ(c.get(), 1);
         c.reset(3);  // the same closer for the new handle
         EXPECT_EQ(closed, (std::vector<int>{208, 107}));

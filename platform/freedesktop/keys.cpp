@@ -1,6 +1,18 @@
 #include "freedesktop/keys.hpp"
 
+#include <utility>
+
 namespace freedesktop {
+
+bool XkbKeymap::replace(xkb_keymap* keymap) {
+    common::Owner<xkb_keymap*, UnrefXkbKeymap> taken(keymap);
+    if (!taken) return false;
+    common::Owner<xkb_state*, UnrefXkbState> state(xkb_state_new(taken.get()));
+    if (!state) return false;
+    state_ = std::move(state);
+    keymap_ = std::move(taken);
+    return true;
+}
 
 toolkit::PhysicalKey physical_key_from_name(std::string_view name) {
     if (name == "AE12") return toolkit::PhysicalKey::equal;

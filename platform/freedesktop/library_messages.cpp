@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace freedesktop {
 
@@ -17,28 +18,19 @@ LibraryMessagesMuted::LibraryMessagesMuted(bool asked_for) {
     if (asked_for) return;
     // A closed standard error has nothing to keep quiet; this also keeps /dev/null from taking
     // its number for good.
-    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (saved < 0) return;
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) {
-        close(saved);
-        return;
-    }
+    UniqueFd saved(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
+    if (!saved) return;
+    const UniqueFd null(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    if (!null) return;
     std::fflush(stderr);
-    if (dup2(null, STDERR_FILENO) >= 0) {
-        saved_ = saved;
-    } else {
-        close(saved);
-    }
-    close(null);
+    if (dup2(null.get(), STDERR_FILENO) >= 0) saved_ = std::move(saved);
 }
 
 LibraryMessagesMuted::~LibraryMessagesMuted() {
-    if (saved_ < 0) return;
+    if (!saved_) return;
     std::fflush(stderr);
-    while (dup2(saved_, STDERR_FILENO) < 0 && errno == EINTR) {
+    while (dup2(saved_.get(), STDERR_FILENO) < 0 && errno == EINTR) {
     }
-    close(saved_);
 }
 
 }  // namespace freedesktop

@@ -9,6 +9,7 @@
 // (for the drivers: LIBGL_DEBUG or EGL_LOG_LEVEL set, as when debugging a driver) gets them. One
 // thread: the program sets these libraries up on its only one, and nothing else writes to
 // standard error meanwhile.
+#include "freedesktop/unique_fd.hpp"
 
 namespace freedesktop {
 
@@ -21,7 +22,7 @@ class LibraryMessagesMuted {
     LibraryMessagesMuted& operator=(const LibraryMessagesMuted&) = delete;
 
   private:
-    int saved_ = -1;  // standard error as it was, while muted
+    UniqueFd saved_;  // standard error as it was, while muted
 };
 
 // Whether the user asked for OpenGL drivers' messages: LIBGL_DEBUG or EGL_LOG_LEVEL set.

@@ -4,7 +4,9 @@
 // changed, and it may fall behind by a few presents, never more.
 #include <chrono>
 #include <cstddef>
+#include <optional>
 
+#include "freedesktop/unique_fd.hpp"
 #include "runner/settings.hpp"
 #include "toolkit/damage.hpp"
 
@@ -17,6 +19,15 @@ inline constexpr std::size_t most_presents_in_flight = 3;
 // How long a present waits for the server to finish one when none is to spare; past it the
 // present is put off to the next frame, and its change is kept for that one.
 inline constexpr std::chrono::milliseconds present_patience{50};
+
+// Memory a present of our own shares with the display server: an anonymous file of `bytes`,
+// mapped here (the caller unmaps it), and its descriptor for handing to the server. None where
+// the system gives none.
+struct SharedFrameMemory {
+    UniqueFd fd;
+    void* memory = nullptr;
+};
+std::optional<SharedFrameMemory> shared_frame_memory(std::size_t bytes);
 
 // What changed in the off-screen picture since the server was last handed a part of it.
 class UnshownChange {

@@ -110,9 +110,6 @@ Error context_refused(std::string call_text) {
 Error context_failed(ErrorKind kind, std::string_view first, std::string_view es_retry) {
     return {kind, std::string(first) + "; OpenGL ES retry: " + std::string(es_retry)};
 }
-Error context_failed_as_es_too(std::string_view first) {
-    return {ErrorKind::opengl, std::string(first) + "; as OpenGL ES 2.0 too"};
-}
 Error surface_failed(std::string call_text) {
     return {ErrorKind::opengl, std::move(call_text)};
 }

@@ -46,7 +46,6 @@ Error no_driver(std::string why);
 Error no_direct_rendering();
 Error context_refused(std::string call_text);
 Error context_failed(ErrorKind kind, std::string_view first, std::string_view es_retry);
-Error context_failed_as_es_too(std::string_view first);
 Error surface_failed(std::string call_text);
 Error not_made_current(std::string call_text);
 Error present_failed(std::string call_text);

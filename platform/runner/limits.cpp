@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/scale_rounding.hpp"
-
 namespace runner::limits {
 
 std::optional<double> scale_factor(double value) {
@@ -56,24 +54,6 @@ std::string error_text(std::string_view text) {
         out += c >= 0x20 && c < 0x7f ? c : '?';
     if (too_long) out += cut;
     return out;
-}
-
-namespace {
-
-std::uint32_t rescaled_side(std::uint32_t side, double old_scale, double new_scale) {
-    // Both scales are positive and finite here, so this is a number, though perhaps huge.
-    return whole_side(static_cast<double>(side) / old_scale * new_scale);
-}
-
-}  // namespace
-
-PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
-                                  bool keep_pixels) {
-    const bool usable =
-        std::isfinite(old_scale) && old_scale > 0.0 && std::isfinite(new_scale) && new_scale > 0.0;
-    if (keep_pixels || !usable) return size;
-    return {rescaled_side(size.width, old_scale, new_scale),
-            rescaled_side(size.height, old_scale, new_scale)};
 }
 
 }  // namespace runner::limits

@@ -3,6 +3,8 @@
 // properties, posted messages, D-Bus calls and signals, dropped data, UI Automation calls. Any of
 // them may be forged, huge or malformed, so every window layer bounds a value where it arrives,
 // with the functions and constants here, and all layers agree on what is too large or too small.
+// What is done with a bounded value (a size across a scale change) is elsewhere
+// (runner/scale_rounding.hpp).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -29,20 +31,6 @@ PixelSize client_size(std::int64_t width, std::int64_t height);
 // holds the point, each coordinate within -max_window_side .. max_window_side (a pointer may be
 // just outside the window). Not a finite number: nothing is known.
 std::optional<PixelPosition> pointer_position(double x, double y);
-
-// The client size after the scale factor changed from `old_scale` to `new_scale`: each side keeps
-// its length in device-independent units, rounded by the one rule (runner/scale_rounding.hpp:
-// nearest pixel, halves away from zero, within 1 .. max_window_side), so that a window never
-// vanishes or outgrows the window system. `keep_pixels` (maximised, full screen) or an unusable
-// scale leaves the size as it is.
-PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
-                                  bool keep_pixels);
-// Whether a window keeps its pixel size across a scale change: a maximised or full-screen window
-// fills what the window system gave it (the work area, the monitor), so its content rectangle in
-// points changes instead. Every layer that resizes on a scale change asks this.
-constexpr bool keeps_pixels_on_scale_change(bool maximized, bool fullscreen) {
-    return maximized || fullscreen;
-}
 
 // Bytes of one property, resource database or dropped list read from another process.
 inline constexpr std::size_t max_property_bytes = std::size_t{4} << 20;

@@ -17,6 +17,7 @@
 #include "runner/surface_painter.hpp"
 #include "runner/window_layer.hpp"
 #include "toolkit/context.hpp"
+#include "toolkit/mesh.hpp"
 
 namespace runner {
 
@@ -97,7 +98,7 @@ class Runner final : public EventHandler {
     FramePacer pacer_;
     Clock::time_point clock_seen_{};  // the loop's clock when last read, to see it go backwards
     DamageHistory damage_;
-    toolkit::Rgba last_clear_;
+    toolkit::Meshes meshes_;       // the frame's triangles, reused
     std::thread::id loop_thread_;  // where the runner was set up: the event loop's thread
     IconStep icon_;
     Clock::time_point clock_start_{};

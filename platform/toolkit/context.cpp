@@ -5,7 +5,6 @@
 
 #include "toolkit/keyboard_zoom.hpp"
 #include "toolkit/shape_list.hpp"
-#include "toolkit/tessellator.hpp"
 
 namespace toolkit {
 
@@ -36,13 +35,13 @@ struct Context::State {
     Theme theme = fallback_theme;
     const Style* style = &style_of(fallback_theme);
     std::optional<Vec2> pointer;
+    Rgba clear_color = default_clear_color();
     std::vector<Event> events;
     std::vector<HoverItem> hover_items;
     ShapeList shapes;
 
     // Output buffers, reused.
     AccessTree tree;
-    Meshes meshes;
     DamageTracker damage;
 };
 
@@ -76,11 +75,12 @@ void Context::begin_frame(const RawInput& input) {
 
     s.theme = theme_in_force(s.theme_preference, input.system_theme);
     s.style = &style_of(s.theme);
+    s.clear_color = default_clear_color();
 
     s.hover_items.clear();
     s.shapes.begin_frame();
 
-    if (s.accessibility) reset_to_root(s.tree, static_cast<double>(s.pixels_per_point));
+    if (s.accessibility) reset_to_root(s.tree, s.pixels_per_point);
 }
 
 FullOutput Context::end_frame() {
@@ -90,14 +90,11 @@ FullOutput Context::end_frame() {
     FullOutput out;
     out.shapes = &s.shapes.flatten();
     out.pixels_per_point = s.pixels_per_point;
-    out.damage = s.damage.update(*out.shapes, s.pixels_per_point, s.screen_rect, s.theme);
+    out.clear_color = s.clear_color;
+    out.damage =
+        s.damage.update(*out.shapes, s.pixels_per_point, s.screen_rect, s.theme, s.clear_color);
     if (s.accessibility) out.platform_output.access_tree = &s.tree;
     return out;
-}
-
-const Meshes& Context::tessellate(const FullOutput& output) {
-    toolkit::tessellate(*output.shapes, output.pixels_per_point, s_->meshes);
-    return s_->meshes;
 }
 
 double Context::time() const {
@@ -140,6 +137,10 @@ void Context::request_zoom_factor(float zoom) {
 void Context::set_repaint_callback(RepaintCallback callback, void* user) {
     s_->repaint_callback = callback;
     s_->repaint_user = user;
+}
+
+void Context::set_clear_color(const Rgba& color) {
+    s_->clear_color = color;
 }
 
 void Context::set_theme_preference(ThemePreference preference) {

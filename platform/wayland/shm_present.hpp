@@ -16,6 +16,7 @@
 #include "runner/settings.hpp"
 #include "toolkit/damage.hpp"
 #include "wayland/buffer_slots.hpp"
+#include "wayland/proxy.hpp"
 
 struct wl_display;
 struct wl_event_queue;
@@ -64,7 +65,7 @@ class ShmPresent {
     struct Buffer {
         ShmPresent* owner = nullptr;
         std::size_t slot = 0;
-        wl_buffer* buffer = nullptr;
+        Proxy<wl_buffer> buffer;
         void* memory = nullptr;
         std::size_t bytes = 0;
         freedesktop::PixelMemory pixels;
@@ -79,7 +80,8 @@ class ShmPresent {
     wl_display* display_;
     wl_shm* shm_;
     wl_surface* surface_;
-    wl_event_queue* queue_ = nullptr;  // the buffers' own, so waiting dispatches nothing else
+    // The buffers' own, so waiting dispatches nothing else; it goes after them (declared first).
+    Proxy<wl_event_queue> queue_;
     std::unique_ptr<freedesktop::OffscreenTarget> target_;
     BufferSlots slots_;
     std::array<Buffer, BufferSlots::most> buffers_{};

@@ -13,12 +13,12 @@
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "wayland/client_log.hpp"
-#include "wayland/drop_target.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
 #include "wayland/protocols/xdg-decoration-unstable-v1-client-protocol.h"
 #include "wayland/protocols/xdg-shell-client-protocol.h"
 #include "wayland/seat.hpp"
+#include "wayland/wayland_drop_target.hpp"
 #include "wayland/wayland_window.hpp"
 
 namespace wayland {

@@ -175,7 +175,7 @@ WaylandWindow::~WaylandWindow() {
 runner::WindowInfo WaylandWindow::info() const {
     runner::WindowInfo info;
     info.client_size = physical_;
-    info.scale_factor = sizing_.scale().factor();
+    info.scale_factor = static_cast<float>(sizing_.scale().factor());
     info.focused = focused_;
     info.system_theme = layer_.system_theme();
     return info;
@@ -415,7 +415,7 @@ void WaylandWindow::on_frame_done(void* data, wl_callback* callback, std::uint32
     if (w.frame_ == callback)
         w.frame_.reset();
     else
-        wl_callback_destroy(callback);
+        Proxy<wl_callback>{callback}.reset();
 }
 
 }  // namespace wayland

@@ -11,11 +11,11 @@
 #include "freedesktop/desktop_window.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/decor_frame.hpp"
-#include "wayland/egl_surface.hpp"
 #include "wayland/output_scale.hpp"
 #include "wayland/proxy.hpp"
 #include "wayland/surface_sizing.hpp"
 #include "wayland/toplevel_limits.hpp"
+#include "wayland/wayland_egl_surface.hpp"
 
 struct wl_surface;
 struct wl_callback;

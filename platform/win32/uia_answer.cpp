@@ -56,13 +56,13 @@ std::optional<LRESULT> OffThreadAnswer::answer(UiaReturnRawElementProviderFn ans
     if (!request->done) return std::nullopt;
     provider->AddRef();
     auto* param = new std::shared_ptr<Request>(request);
-    const HANDLE thread = CreateThread(nullptr, 0, &make_answer, param, 0, nullptr);
+    // Nothing waits on the thread itself: its handle goes when this returns.
+    const UniqueHandle thread(CreateThread(nullptr, 0, &make_answer, param, 0, nullptr));
     if (!thread) {
         delete param;
         provider->Release();
         return std::nullopt;
     }
-    CloseHandle(thread);
     if (WaitForSingleObject(request->done.get(), wait_ms) == WAIT_OBJECT_0)
         return request->result.load();
     late_ = std::move(request);

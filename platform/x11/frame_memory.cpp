@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "freedesktop/own_present.hpp"
 #include "x11/local_socket.hpp"
 
 namespace x11 {
@@ -30,24 +31,16 @@ std::unique_ptr<FrameMemory> FrameMemory::create(xcb_connection_t* connection,
                                                  runner::PixelSize size, bool share) {
     const std::size_t bytes = std::size_t(size.width) * size.height * 4;
     if (bytes == 0) return nullptr;
-    const int fd = memfd_create("velomire-frame", MFD_CLOEXEC);
-    if (fd < 0) return nullptr;
-    void* memory = MAP_FAILED;
-    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0)
-        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-        close(fd);
-        return nullptr;
-    }
-    auto made = std::unique_ptr<FrameMemory>(new FrameMemory(connection, memory, bytes, size));
+    std::optional<freedesktop::SharedFrameMemory> shared = freedesktop::shared_frame_memory(bytes);
+    if (!shared) return nullptr;
+    auto made =
+        std::unique_ptr<FrameMemory>(new FrameMemory(connection, shared->memory, bytes, size));
     const std::uint32_t segment = share ? xcb_generate_id(connection) : 0;
-    if (!share || segment == std::uint32_t(-1)) {
-        close(fd);
-        return made;
-    }
+    if (!share || segment == std::uint32_t(-1)) return made;
     // xcb sends the descriptor with the request and closes it; the mapping stays ours.
     xcb_generic_error_t* refused = xcb_request_check(
-        connection, xcb_shm_attach_fd_checked(connection, segment, fd, /*read_only=*/1));
+        connection,
+        xcb_shm_attach_fd_checked(connection, segment, shared->fd.release(), /*read_only=*/1));
     if (refused) {
         std::free(refused);
         return made;

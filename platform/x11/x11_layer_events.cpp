@@ -4,7 +4,7 @@
 #include "freedesktop/atspi_bridge.hpp"
 #include "runner/limits.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/keyboard.hpp"
+#include "x11/x11_keyboard.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 

@@ -2,7 +2,7 @@
 #include <poll.h>
 
 #include "runner/limits.hpp"
-#include "x11/keyboard.hpp"
+#include "x11/x11_keyboard.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 
@@ -21,9 +21,9 @@ void X11Layer::drain_events() {
         if (now() >= deadline) break;
     }
     // Once per drain however many changes arrived (each read may be megabytes), where they
-    // arrive: the next frame is drawn at the new scale, and only that frame. The window's states
-    // first, as they say whether a new scale keeps its pixels; minimised or restored by them, it
-    // is drawn as for a mapping.
+    // arrive: the new scale is drawn with the size it asks for, once that comes. The window's
+    // states first, as they say whether a new scale keeps its pixels; minimised or restored by
+    // them, it is drawn as for a mapping.
     if (window_ && handler_ && window_->read_states())
         handler_->resized(window_->info().client_size);
     if (resources_changed_) rescan_scale();

@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <optional>
@@ -12,10 +11,10 @@
 #include "freedesktop/rasteriser_threads.hpp"
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
-#include "x11/local_socket.hpp"
 #include "x11/window_hints.hpp"
 #include "x11/window_property.hpp"
 #include "x11/x11_layer.hpp"
+#include "x11/x11_window_gl.hpp"
 
 namespace x11 {
 
@@ -25,68 +24,6 @@ void* load_gl(const char* name, void* user) {
     return static_cast<const GlSurface*>(user)->proc_address(name);
 }
 
-// Tries one interface from start to finish: configuration, a window with its visual, context.
-// The window is destroyed again if a later step fails.
-struct Attempt {
-    // Declared so that they go in the order a failure needs: context and surface, window, colormap.
-    XColormapResource colormap;
-    XWindowResource window;
-    std::unique_ptr<GlSurface> gl;
-};
-
-common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& atoms,
-                                               const runner::WindowAttributes& attributes,
-                                               const Placement& placement, GlConfigResult chosen) {
-    if (!chosen) return common::Unexpected{std::move(chosen.error())};
-    Attempt a;
-    a.gl = std::move(*chosen);
-    const ::Window root = DefaultRootWindow(display);
-    a.colormap =
-        XColormapResource(display, XCreateColormap(display, root, a.gl->visual(), AllocNone));
-    XSetWindowAttributes wa{};
-    wa.colormap = a.colormap.get();
-    // No background: the server paints nothing of its own, so the window never flashes a
-    // colour before the first frame arrives.
-    wa.background_pixmap = None;
-    wa.border_pixel = 0;
-    wa.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | KeyReleaseMask |
-                    FocusChangeMask | PropertyChangeMask | PointerMotionMask | EnterWindowMask |
-                    LeaveWindowMask;
-    const runner::PixelPosition at = placement.position.value_or(runner::PixelPosition{});
-    a.window = XWindowResource(
-        display, XCreateWindow(display, root, at.x, at.y, placement.size.width,
-                               placement.size.height, 0, a.gl->depth(), InputOutput, a.gl->visual(),
-                               CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa));
-    if (!a.window) {
-        return common::Unexpected{runner::errors::window_failed("XCreateWindow failed")};
-    }
-
-    // Title, class, close protocol, process id, and the hints the attributes ask for; without a
-    // position hint the window manager places the window where it puts new ones.
-    const std::string& title = attributes.title;
-    XStoreName(display, a.window.get(), title.c_str());
-    XChangeProperty(display, a.window.get(), atoms.net_wm_name, atoms.utf8_string, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
-                    static_cast<int>(title.size()));
-    // Instance and class are both the application id: the desktop entry's StartupWMClass names
-    // it, so a dock groups the window with its launcher and takes the launcher's icon.
-    std::string res_name = attributes.app_id, res_class = attributes.app_id;
-    XClassHint class_hint{};
-    class_hint.res_name = res_name.data();
-    class_hint.res_class = res_class.data();
-    XSetClassHint(display, a.window.get(), &class_hint);
-    write_window_hints(display, a.window.get(), atoms, attributes, placement);
-    Atom protocols[] = {atoms.wm_delete_window};
-    XSetWMProtocols(display, a.window.get(), protocols, 1);
-    const long pid = static_cast<long>(getpid());
-    XChangeProperty(display, a.window.get(), atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-
-    if (auto attached = a.gl->attach(a.window.get(), placement.size); !attached)
-        return common::Unexpected{std::move(attached.error())};
-    return a;
-}
-
 // The monitor is asked for only when it matters, so an ordinary window costs no round trip.
 Placement placement_on_monitor(Display* display, const runner::WindowAttributes& attributes) {
     return placement_for(attributes, attributes.fit_to_monitor || attributes.centered
@@ -94,71 +31,10 @@ Placement placement_on_monitor(Display* display, const runner::WindowAttributes&
                                          : runner::DesktopArea{});
 }
 
-// GLX, where it can copy a changed rectangle into the window; nothing otherwise.
-std::optional<Attempt> attempt_partial_glx(Display* display, const Atoms& atoms,
-                                           const runner::WindowAttributes& attributes,
-                                           const Placement& placement) {
-    GlConfigResult glx = choose_glx_config(display, attributes.gl);
-    if (!glx || !(*glx)->presents_part()) return std::nullopt;
-    auto made = attempt(display, atoms, attributes, placement, std::move(glx));
-    if (!made) return std::nullopt;
-    return std::move(*made);
-}
-
-// EGL without a driver for the display means a driver is what is missing, whatever GLX said
-// (without one it has only an indirect context, or none); otherwise the kind of the attempt that
-// got further. The details of both.
-runner::Error both_failed(const runner::Error& egl_error, const runner::Error& glx_error) {
-    runner::ErrorKind kind = glx_error.kind;
-    if (egl_error.kind == runner::ErrorKind::no_gl_driver ||
-        egl_error.kind == runner::ErrorKind::opengl)
-        kind = egl_error.kind;
-    return runner::errors::with_driver_hint(runner::errors::joined(kind, egl_error, glx_error));
-}
-
-// EGL first; GLX when EGL cannot be set up at any step.
-// Workaround(Mesa): where EGL can present only whole frames and GLX can copy a changed rectangle
-// into the window (the software rasteriser without DRI3, as on Xvfb), GLX is tried first: the
-// same frame costs a fraction there.
-common::Result<Attempt, runner::Error> attempt_interfaces(
-    Display* display, const Atoms& atoms, const runner::WindowAttributes& attributes,
-    const Placement& placement) {
-    // Without direct rendering GLX's sub-buffer copies cost the least (see the README), so GLX is
-    // asked first there, which also spares setting up EGL's driver beside it.
-    const bool direct = server_renders_directly(display);
-    if (!direct) {
-        if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
-            return std::move(*made);
-    }
-    GlConfigResult egl = choose_egl_config(display, attributes.gl, direct);
-    if (egl && !(*egl)->presents_part()) {
-        if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
-            return std::move(*made);
-    }
-    auto made = attempt(display, atoms, attributes, placement, std::move(egl));
-    if (made) return made;
-    runner::Error egl_error = std::move(made.error());
-    made =
-        attempt(display, atoms, attributes, placement, choose_glx_config(display, attributes.gl));
-    if (made) return made;
-    return common::Unexpected{both_failed(egl_error, made.error())};
-}
-
 }  // namespace
 
-bool server_renders_directly(Display* display) {
-    int opcode = 0, event = 0, error = 0;
-    return is_local_socket(ConnectionNumber(display)) &&
-           (XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
-            XQueryExtension(display, "DRI2", &opcode, &event, &error));
-}
-
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
-    : layer_(layer),
-      display_(layer.display()),
-      gl_(std::move(gl)),
-      scale_factor_(scale_factor),
-      resizer_({}, scale_factor) {}
+    : layer_(layer), display_(layer.display()), gl_(std::move(gl)), resizer_({}, scale_factor) {}
 
 common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
@@ -167,7 +43,7 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     const Placement placement = placement_on_monitor(display, attributes);
     // The drivers' loaders speak on standard error while they look; the program does not.
     const freedesktop::LibraryMessagesMuted muted(freedesktop::driver_messages_asked_for());
-    auto made = attempt_interfaces(display, layer.atoms(), attributes, placement);
+    auto made = make_gl_window(display, layer.atoms(), attributes, placement);
     if (!made) return common::Unexpected{std::move(made.error())};
     auto window =
         std::unique_ptr<X11Window>(new X11Window(layer, std::move(made->gl), scale_factor));
@@ -180,7 +56,7 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
 void X11Window::take_attributes(const runner::WindowAttributes& attributes,
                                 runner::PixelSize size) {
     size_ = size;
-    resizer_ = ScaleResizer(size, scale_factor_);
+    resizer_.configured(size, runner::Clock::now());
     activate_ = attributes.activate;
     // Files dragged from file managers and other programs are taken as copies.
     drop_target_ = std::make_unique<DropTarget>(display_, window_.get(), attributes.drag_and_drop);
@@ -198,7 +74,7 @@ X11Window::~X11Window() {
 runner::WindowInfo X11Window::info() const {
     runner::WindowInfo info;
     info.client_size = minimized_ ? runner::PixelSize{0, 0} : size_;
-    info.scale_factor = scale_factor_;
+    info.scale_factor = static_cast<float>(resizer_.scale(runner::Clock::now()));
     info.minimized = minimized_;
     info.focused = focused_;
     info.system_theme = system_theme_;
@@ -310,7 +186,7 @@ freedesktop::DesktopWindow::AccessBus X11Window::access_bus() const {
 }
 
 bool X11Window::configured(runner::PixelSize size) {
-    resizer_.configured(size, scale_factor_, runner::Clock::now());
+    resizer_.configured(size, runner::Clock::now());
     if (size == size_) return false;
     size_ = size;
     gl_->window_resized(size);
@@ -410,13 +286,14 @@ runner::EventHandler* X11Window::event_handler() const {
     return layer_.handler();
 }
 
-void X11Window::rescale(double scale) {
-    const double old_scale = scale_factor_;
-    scale_factor_ = scale;
-    const std::optional<runner::PixelSize> size = resizer_.scale_changed(
-        size_, old_scale, scale, keeps_pixels_on_scale_change(), runner::Clock::now());
-    // The resize that follows reaches the runner as an ordinary one.
+bool X11Window::rescale(double scale) {
+    const runner::Clock::time_point now = runner::Clock::now();
+    if (!resizer_.changes(scale)) return false;
+    const std::optional<runner::PixelSize> size =
+        resizer_.scale_changed(size_, scale, keeps_pixels_on_scale_change(), now);
+    // The resize that follows reaches the runner as an ordinary one, with the new scale.
     if (size) XResizeWindow(display_, window_.get(), size->width, size->height);
+    return true;
 }
 
 void X11Window::set_system_theme(std::optional<toolkit::Theme> theme) {

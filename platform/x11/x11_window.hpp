@@ -10,12 +10,13 @@
 
 #include "freedesktop/desktop_window.hpp"
 #include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/drop_target.hpp"
-#include "x11/gl_surface.hpp"
 #include "x11/scale_resizer.hpp"
+#include "x11/x11_drop_target.hpp"
+#include "x11/x11_gl_surface.hpp"
 #include "x11/x_resources.hpp"
 
 namespace x11 {
@@ -46,7 +47,7 @@ class X11Window final : public freedesktop::DesktopWindow {
     ::Window id() const { return window_.get(); }
     runner::PixelSize size() const { return size_; }
     bool keeps_pixels_on_scale_change() const {
-        return runner::limits::keeps_pixels_on_scale_change(maximized_, fullscreen_);
+        return runner::keeps_pixels_on_scale_change(maximized_, fullscreen_);
     }
 
     // From the layer's event dispatch, real events only. Each returns whether something changed:
@@ -67,9 +68,10 @@ class X11Window final : public freedesktop::DesktopWindow {
         crtcs_.reset();
         rate_stale_ = true;
     }
-    // The scale changed: store it and ask for the size that keeps the window's size in
-    // device-independent units (unless maximised or full screen).
-    void rescale(double scale);
+    // The scale is `scale` now (unchanged: nothing happens): ask for the size that keeps the
+    // window's size in device-independent units (unless maximised or full screen). Frames take
+    // the new scale with that size. Returns whether the scale changed.
+    bool rescale(double scale);
     // The window lost its pixels within `rect` (an Expose): the next present shows them again.
     void exposed(const toolkit::PixelRect& rect);
     // The window's title as the window system has it now (UTF-8).
@@ -106,8 +108,7 @@ class X11Window final : public freedesktop::DesktopWindow {
     std::unique_ptr<GlSurface> gl_;
     std::unique_ptr<DropTarget> drop_target_;
     runner::PixelSize size_;
-    double scale_factor_;
-    ScaleResizer resizer_;
+    ScaleResizer resizer_;  // the window's scale
     std::optional<toolkit::Theme> system_theme_;
     // What _GTK_THEME_VARIANT holds: nothing written yet, or the variant (nullopt: deleted).
     std::optional<std::optional<toolkit::Theme>> written_variant_;

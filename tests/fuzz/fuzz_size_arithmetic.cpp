@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 #include "wayland/configure_size.hpp"
 #include "wayland/output_scale.hpp"
 #include "wayland/surface_sizing.hpp"
@@ -63,10 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any usable scales: the size after a change stays within the limits.
     const double a = scale_from(in), b = scale_from(in);
     if (client.width > 0 && client.height > 0 &&
-        !within_limits(runner::limits::size_after_scale_change(client, a, b, false)))
+        !within_limits(runner::size_after_scale_change(client, a, b, false)))
         std::abort();
-    (void)runner::limits::size_after_scale_change(client, in.take<double>(), in.take<double>(),
-                                                  false);
+    (void)runner::size_after_scale_change(client, in.take<double>(), in.take<double>(), false);
 
     // A Wayland surface on outputs of any scales, told any fractional scale, configured to any
     // size: its buffer stays within the limits.
@@ -118,19 +118,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     x11::ScaleResizer resizer(client, a);
     runner::Clock::time_point t{};
     runner::PixelSize shown = client;
-    double scale = a;
     for (int step = 0; step < 32 && in.size > 0; ++step) {
         const auto op = in.take<std::uint8_t>();
         t += std::chrono::milliseconds(op >> 2);
         if (op & 1) {
             shown = runner::limits::client_size(in.take<std::uint16_t>(), in.take<std::uint16_t>());
-            resizer.configured(shown, scale, t);
+            resizer.configured(shown, t);
         } else {
             const double next = scale_from(in);
-            const auto asked = resizer.scale_changed(shown, scale, next, (op & 2) != 0, t);
+            const auto asked = resizer.scale_changed(shown, next, (op & 2) != 0, t);
             if (asked && !within_limits(*asked)) std::abort();
-            scale = next;
         }
+        // The scale frames are drawn at is always one that was handed in, so within the range.
+        const double drawn = resizer.scale(t);
+        if (!(drawn >= runner::limits::min_scale_factor &&
+              drawn <= runner::limits::max_scale_factor))
+            std::abort();
     }
 
     // WM_DPICHANGED's suggested rectangle, the frame and the cursor: any 32-bit values, as a

@@ -69,8 +69,6 @@ TEST(ErrorCatalogue, EachEntryRendersItsLine) {
          "OpenGL error (a failed; OpenGL ES retry: b failed)"},
         {errors::context_failed(ErrorKind::no_gl_configuration, "a", "b"),
          "no OpenGL configuration (a; OpenGL ES retry: b)"},
-        {errors::context_failed_as_es_too("eglCreateContext: EGL_BAD_MATCH"),
-         "OpenGL error (eglCreateContext: EGL_BAD_MATCH; as OpenGL ES 2.0 too)"},
         {errors::surface_failed("wl_egl_window_create failed"),
          "OpenGL error (wl_egl_window_create failed)"},
         {errors::not_made_current("eglMakeCurrent failed"), "OpenGL error (eglMakeCurrent failed)"},

@@ -11,7 +11,7 @@
 #include <shobjidl.h>
 
 #include "toolkit/keyboard_zoom.hpp"
-#include "win32/gl_surface.hpp"
+#include "win32/win32_gl_surface.hpp"
 #include "win32/win32_layer.hpp"
 
 namespace win32 {
@@ -90,7 +90,7 @@ TEST_F(WindowTest, IsCreatedHiddenWithAnExactClientAreaTitleAndCurrentContext) {
     EXPECT_EQ(client.bottom - client.top, 600);
     const runner::WindowInfo info = window->info();
     EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600}));
-    EXPECT_DOUBLE_EQ(info.scale_factor, window->dpi() / 96.0);
+    EXPECT_FLOAT_EQ(info.scale_factor, static_cast<float>(window->dpi() / 96.0));
 
     wchar_t title[64] = {};
     GetWindowTextW(hwnd, title, 64);

@@ -63,7 +63,7 @@ struct Fbo {
 // What the test sets and the window reports.
 struct Surface {
     PixelSize size{800, 600};
-    double scale = 1.0;
+    float scale = 1.0f;
     toolkit::Theme theme = toolkit::Theme::dark;
     bool minimized = false;
 };
@@ -447,7 +447,7 @@ std::vector<std::vector<std::uint8_t>> play(const MakeWindow& make, Counts* coun
     surface.theme = toolkit::Theme::light;
     runner.window_info_changed();
     frames(4);
-    surface.scale = 1.5;
+    surface.scale = 1.5f;
     runner.window_info_changed();
     frames(4);
     surface.minimized = true;

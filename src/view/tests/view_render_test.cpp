@@ -107,7 +107,8 @@ TEST_P(ViewFrames, PanelArcAndRims) {
     ASSERT_TRUE(painter.ok()) << painter.error();
 
     toolkit::Context ctx;
-    const toolkit::Meshes& meshes = view_frame(ctx, setup);
+    toolkit::Meshes frame_meshes;
+    const toolkit::Meshes& meshes = view_frame(ctx, frame_meshes, setup);
     (*painter)->clear(toolkit::default_clear_color(), setup.width_px, setup.height_px);
     (*painter)->paint(meshes, setup.width_px, setup.height_px);
     const Image img{setup.width_px, setup.height_px, (*gl)->read_pixels()};
@@ -188,7 +189,8 @@ TEST(ViewFrames, ZoomAndScaleMeetInPixelsPerPoint) {
                                   {800, 600, 1.0f, 1.5f, Theme::dark, 1.0}};
     for (int i = 0; i < 2; ++i) {
         toolkit::Context ctx;
-        const toolkit::Meshes& meshes = view_frame(ctx, setups[i]);
+        toolkit::Meshes frame_meshes;
+        const toolkit::Meshes& meshes = view_frame(ctx, frame_meshes, setups[i]);
         EXPECT_FLOAT_EQ(meshes.pixels_per_point, 1.5f);
         (*painter)->clear(toolkit::default_clear_color(), 800, 600);
         (*painter)->paint(meshes, 800, 600);

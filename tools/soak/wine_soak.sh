@@ -52,12 +52,12 @@ count_handles() {
     rm -f "$client_pause"
 }
 
-# One client session: a fresh client process connects, runs ROUNDS rounds of queries and goes
-# away (Wine's client side hangs when one process asks for the window again and again). Prints
-# "ok", "failed" or "timeout"; a session that does not end within 30 s has a query that never
-# answered.
+# One client session (`client_session hammer ROUNDS` or `client_session tree 5`): a fresh client
+# process connects, runs ROUNDS rounds of queries (or reads the tree once) and goes away (Wine's
+# client side hangs when one process asks for the window again and again). Prints "ok", "failed"
+# or "timeout"; a session that does not end within 30 s has a query that never answered.
 client_session() {
-    flock -s "$client_lock" timeout 30 wine "$client" hammer "$1" >/dev/null 2>&1
+    flock -s "$client_lock" timeout 30 wine "$client" "$@" >/dev/null 2>&1
     case $? in
         0) echo ok ;;
         124 | 137) echo timeout ;;
@@ -76,7 +76,11 @@ for n in $(seq "$clients"); do
                 sleep 0.2
                 continue
             fi
-            result=$(client_session $((5 + RANDOM % 30)))
+            if [ "${SOAK_CLIENT_MODE:-hammer}" = tree ]; then
+                result=$(client_session tree 5)
+            else
+                result=$(client_session hammer $((5 + RANDOM % 30)))
+            fi
             echo "$(date +%s) $result" >>"$SOAK_OUT/clients/$n"  # when it ended
             sleep "$((RANDOM % 3)).$((RANDOM % 10))"
         done

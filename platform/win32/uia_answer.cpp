@@ -71,7 +71,7 @@ struct AnswerThread::Shared {
     std::optional<LRESULT> other_made;
     unsigned next_id = 1;
     bool making_failed = false;  // the last one made ahead came back empty: none until asked
-    bool any_made = false;
+    bool warmed = false;         // the answers made ahead were all there once: Wine is up
     bool closing = false;
     bool ended = false;
     std::function<void()> last;
@@ -166,7 +166,6 @@ void serve(const std::shared_ptr<Shared>& shared) {
             const LRESULT value =
                 s.uia.return_raw_element_provider(r.hwnd, r.wparam, r.lparam, r.provider.get());
             lock.lock();
-            s.any_made = true;
             s.other.reset();
             if (s.other_waiting == r.id) {
                 s.other_made = value;
@@ -186,7 +185,6 @@ void serve(const std::shared_ptr<Shared>& shared) {
             m.atom = atom_name(m.value);
             m.generation = generation;
             lock.lock();
-            s.any_made = true;
             if (!m.value) {
                 s.making_failed = true;
             } else if (generation != s.generation) {
@@ -195,6 +193,7 @@ void serve(const std::shared_ptr<Shared>& shared) {
                 // An atom can only be had again once its first holder deleted it: read.
                 std::erase_if(s.unread, [&](const Made& u) { return u.value == m.value; });
                 s.kept.push_back(std::move(m));
+                s.warmed |= s.kept.size() == kept_answers;
             }
             s.came.notify_all();
             continue;
@@ -217,8 +216,9 @@ DWORD WINAPI run_answer_thread(void* param) {
 
 // How long the window's thread may wait now, from what it waited in the current period.
 Clock::duration wait_allowed(Shared& s, Clock::time_point now) {
-    if (!s.any_made) return Ms(first_answer_wait_ms);
-    if (now - s.period_start >= Ms(wait_period_ms)) {
+    if (!s.warmed)
+        return std::max(Clock::duration{}, Clock::duration(Ms(first_answers_wait_ms)) - s.waited);
+    if (s.period_start == Clock::time_point{} || now - s.period_start >= Ms(wait_period_ms)) {
         s.period_start = now;
         s.waited = {};
     }

@@ -31,9 +31,11 @@ inline constexpr std::size_t kept_answers = 3;
 // The most the window's thread waits for an answer in any wait_period_ms.
 inline constexpr DWORD answer_wait_ms = 5;
 inline constexpr DWORD wait_period_ms = 16;
-// The process's first answer, for which Wine starts its UI Automation and RPC threads (about
-// 10 ms unloaded): so that the first client is answered, it may take one frame longer.
-inline constexpr DWORD first_answer_wait_ms = 30;
+// The first answers, for which Wine starts its UI Automation and RPC threads (15 ms for the first
+// and 4 ms for each next one, unloaded): until they were all there once, the window's thread may
+// wait for them this long in all, so that the clients that come first (often several at once)
+// are answered. It costs a frame or two, once.
+inline constexpr DWORD first_answers_wait_ms = 50;
 // An answer handed out and not read by then was lost with its client and is taken back.
 inline constexpr DWORD unread_answer_ms = 10'000;
 // Answers handed out and not yet seen read: past that many, requests are refused (a client that

@@ -25,8 +25,7 @@ constexpr LPARAM root_request = static_cast<LPARAM>(uia::root_object_id);
 // An answer as the answer thread made it.
 struct Made {
     LRESULT value = 0;
-    unsigned generation = 0;  // of the root it was made for
-    std::wstring atom;        // Wine's answer is a global atom: its name, to tell it was read
+    std::wstring atom;  // Wine's answer is a global atom: its name, to tell it was read
     Clock::time_point sent{};
 };
 
@@ -71,6 +70,7 @@ struct AnswerThread::Shared {
     std::optional<LRESULT> other_made;
     unsigned next_id = 1;
     bool making_failed = false;  // the last one made ahead came back empty: none until asked
+    bool sort_asked = false;     // the window's thread found too many unread: see which were read
     bool warmed = false;         // the answers made ahead were all there once: Wine is up
     bool closing = false;
     bool ended = false;
@@ -98,6 +98,7 @@ void take_back(const UiaFunctions& uia, LRESULT value) {
 // and queues for taking back those unread past unread_answer_ms. Mutex held on entry and exit,
 // released while it asks the system. Returns when the next one comes due.
 Clock::time_point sort_unread(Shared& s, std::unique_lock<std::mutex>& lock) {
+    s.sort_asked = false;
     std::vector<Made> seen(s.unread.begin(), s.unread.end());
     lock.unlock();
     std::vector<LRESULT> read;
@@ -116,6 +117,14 @@ Clock::time_point sort_unread(Shared& s, std::unique_lock<std::mutex>& lock) {
         return false;
     });
     return next;
+}
+
+// Whether the answer thread has something to do now (mutex held): what it waits for, so that a
+// request that came while it was busy is never slept through.
+bool work_waiting(const Shared& s) {
+    return !s.to_take_back.empty() || !s.posted.empty() || s.closing || s.sort_asked ||
+           (s.other && !s.other->started) ||
+           (s.root && s.kept.size() < kept_answers && !s.making_failed);
 }
 
 // The answer thread's loop: answers to take back first, then the calls posted to it, then a
@@ -183,7 +192,6 @@ void serve(const std::shared_ptr<Shared>& shared) {
             Made m;
             m.value = s.uia.return_raw_element_provider(hwnd, 0, root_request, root.get());
             m.atom = atom_name(m.value);
-            m.generation = generation;
             lock.lock();
             if (!m.value) {
                 s.making_failed = true;
@@ -200,10 +208,11 @@ void serve(const std::shared_ptr<Shared>& shared) {
         }
         const Clock::time_point next = sort_unread(s, lock);
         if (!s.to_take_back.empty()) continue;
+        const auto work = [&] { return work_waiting(s); };
         if (next == Clock::time_point::max())
-            s.wake.wait(lock);
+            s.wake.wait(lock, work);
         else
-            s.wake.wait_until(lock, next);
+            s.wake.wait_until(lock, next, work);
     }
 }
 
@@ -248,7 +257,8 @@ std::optional<LRESULT> AnswerThread::answer(const UiaFunctions& uia, HWND hwnd, 
     std::unique_lock lock(s.mutex);
     if (s.closing) return std::nullopt;
     if (s.unread.size() >= max_unread_answers) {
-        s.wake.notify_one();  // to see which of them were read meanwhile
+        s.sort_asked = true;  // to see which of them were read meanwhile
+        s.wake.notify_one();
         return std::nullopt;
     }
     s.hwnd = hwnd;

@@ -143,11 +143,14 @@ void UiaBridge::detach() {
     // Both calls may reach client processes, which they cannot do from within a message another
     // thread is waiting for.
     release_waiting_sender(0);
-    auto last_calls = [uia = uia_, hwnd, providers = std::move(providers)]() mutable {
-        uia->return_raw_element_provider(hwnd, 0, 0, nullptr);
-        if (uia->disconnect_provider)
+    // The functions themselves, not the table: under Wine the calls may come after the bridge.
+    auto last_calls = [release = uia_->return_raw_element_provider,
+                       disconnect = uia_->disconnect_provider, hwnd,
+                       providers = std::move(providers)]() mutable {
+        release(hwnd, 0, 0, nullptr);
+        if (disconnect)
             for (auto& entry : providers)
-                uia->disconnect_provider(entry.second->simple());
+                disconnect(entry.second->simple());
         // Dropping these references also ends the providers' cycle with the state.
         providers.clear();
     };

@@ -28,6 +28,18 @@ turning_during() {
     wait "$pid"
     [ "$a" != "$b" ] && echo turning || echo still
 }
+# A hundred clients at once, from four processes.
+# Workaround(Wine): its client side now and then fails an assertion in its thread pool with so
+# many threads of one process in UI Automation at once, and the process ends; the others still
+# count.
+crowd() {
+    local i pids=()
+    for i in 1 2 3 4; do
+        client crowd 25 &
+        pids+=($!)
+    done
+    wait "${pids[@]}"
+}
 tree_read() { [ "$(client tree 5)" = "child control_type=50012 name=[] children=0 next_sibling=0" ]; }
 # Answers handed out and never read go back after 10 s; a little more for the thread to wake.
 unread_life=12
@@ -39,7 +51,7 @@ pid=$(pgrep -P "$APP_PID" | head -1)
 
 # Warm-up: Wine grows its RPC machinery once, for the first crowd of connections.
 tree_read || fail "the first client read no tree"
-client crowd 25 >/dev/null
+crowd >/dev/null
 sleep "$unread_life"
 handles0=$(handles) rss0=$(rss_kib "$pid")
 [ -n "$handles0" ] || fail "no handle count"
@@ -54,15 +66,7 @@ wait "$hammer" 2>/dev/null
 tree_read || fail "no tree read after a client was killed mid-call"
 pass "a client killed in the middle of its queries; the next one reads the tree"
 
-# A hundred at once, from four processes: some may be refused, the frames go on.
-# Workaround(Wine): its client side now and then fails an assertion in its thread pool with so
-# many threads of one process in UI Automation at once, and the process ends; the others still
-# count.
-crowd() {
-    local i
-    for i in 1 2 3 4; do client crowd 25 & done
-    wait
-}
+# Some may be refused, the frames go on.
 spinner=$(turning_during crowd)
 answered=$(sed -n 's/^crowd answered=\([0-9]*\).*/\1/p' "$WORK/during.out" | awk '{n += $1} END {print n + 0}')
 [ "$answered" -gt 0 ] || fail "none of a hundred clients at once was answered: $(cat "$WORK/during.out")"

@@ -13,8 +13,9 @@
 // A thread stuck in Wine costs the feature, never the frames, and the answers come back as soon as
 // Wine lets it go. Each answer holds a handle, a global atom and the element's stubs until a client
 // reads it: those never handed out, and those handed out but not read within `unread_answer_ms`,
-// are taken back on the thread. On Windows none of this runs: the call stays on the window's
-// thread, where the system documents it.
+// are taken back on the thread. Like the program's other threads it never joins COM: what it
+// asks of COM runs in the apartment the bridge holds (mta_hold.hpp). On Windows none of this runs:
+// the call stays on the window's thread, where the system documents it.
 #include <windows.h>
 
 #include <cstddef>

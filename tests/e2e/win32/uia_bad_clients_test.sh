@@ -33,8 +33,8 @@ turning_during() {
 # many threads of one process in UI Automation at once, and the process ends; the others still
 # count.
 crowd() {
-    local i pids=()
-    for i in 1 2 3 4; do
+    local pids=() _
+    for _ in 1 2 3 4; do
         client crowd 25 &
         pids+=($!)
     done

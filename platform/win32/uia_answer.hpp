@@ -27,8 +27,10 @@
 
 namespace win32 {
 
-// Answers to the root request (UiaRootObjectId, wParam 0, as clients ask) made ahead.
-inline constexpr std::size_t kept_answers = 3;
+// Answers to the root request (UiaRootObjectId, wParam 0, as clients ask) made ahead: enough for
+// the clients that come together while Wine is slow to make the next (its marshalling thread
+// also serves the clients' navigation), each a handle, an atom and a few stubs.
+inline constexpr std::size_t kept_answers = 6;
 // The most the window's thread waits for an answer in any wait_period_ms.
 inline constexpr DWORD answer_wait_ms = 5;
 inline constexpr DWORD wait_period_ms = 16;

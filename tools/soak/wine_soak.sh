@@ -56,9 +56,14 @@ count_handles() {
 # process connects, runs ROUNDS rounds of queries (or reads the tree once) and goes away (Wine's
 # client side hangs when one process asks for the window again and again). Prints "ok", "failed"
 # or "timeout"; a session that does not end within 30 s has a query that never answered.
+# The client's own lines of a session that did not end well go to clients/sessions.log.
 client_session() {
-    flock -s "$client_lock" timeout 30 wine "$client" "$@" >/dev/null 2>&1
-    case $? in
+    local out status
+    out=$(flock -s "$client_lock" timeout 30 wine "$client" "$@" 2>&1)
+    status=$?
+    [ $status = 0 ] || printf '%s %s (status %s):\n%s\n' "$(date +%s)" "$*" "$status" \
+        "$(printf '%s\n' "$out" | tr -d '\r' | head -20)" >>"$SOAK_OUT/clients/sessions.log"
+    case $status in
         0) echo ok ;;
         124 | 137) echo timeout ;;
         *) echo failed ;;
@@ -145,6 +150,8 @@ report_extra() {
     [ -f "$SOAK_OUT/server-ended.txt" ] && cat "$SOAK_OUT/server-ended.txt"
     [ -s "$SOAK_OUT/backtrace.txt" ] &&
         echo "the program's threads when it was closed: $SOAK_OUT/backtrace.txt"
+    [ -s "$SOAK_OUT/clients/sessions.log" ] &&
+        echo "what the clients said in the sessions that failed: $SOAK_OUT/clients/sessions.log"
     cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v clients="$clients" '
         { n++; seen[$2]++ }
         END { printf "client sessions (%d clients at once): %d, ok %d, failed %d, timed out %d\n",

@@ -137,13 +137,18 @@ step() {
 # in backtrace.txt.
 before_close() {
     local name wpid
+    # winedbg stops every thread of the program while it reads them: the frame gaps reported are
+    # those until then.
+    [ -f "$SOAK_OUT/swaps" ] && cp "$SOAK_OUT/swaps" "$SOAK_OUT/swaps.sampled"
     name=$(basename "$exe")
     wpid=$(timeout 60 winedbg --command "info process" 2>/dev/null | tr -d '\r' |
         awk -v n="'$name'" '$NF == n {print $1}' | head -1)
-    [ -n "$wpid" ] || return 0
-    timeout 120 winedbg --command "bt all" "0x$wpid" 2>&1 | tr -d '\r' |
+    [ -n "$wpid" ] &&
+        timeout 120 winedbg --command "bt all" "0x$wpid" 2>&1 | tr -d '\r' |
         awk -v p="in process $(printf '%04x' "0x$wpid") " '/^Backtracing for thread/ {keep = index($0, p) > 0} keep' \
             >"$SOAK_OUT/backtrace.txt"
+    [ -f "$SOAK_OUT/swaps.sampled" ] && mv "$SOAK_OUT/swaps.sampled" "$SOAK_OUT/swaps"
+    return 0
 }
 
 report_extra() {

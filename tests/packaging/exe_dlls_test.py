@@ -20,7 +20,7 @@ SYSTEM = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
     "advapi32.dll", "ntdll.dll", "msvcrt.dll", "ucrtbase.dll", "opengl32.dll", "shcore.dll",
     "dwmapi.dll", "uxtheme.dll", "uiautomationcore.dll", "comctl32.dll", "version.dll",
-    "imm32.dll", "winmm.dll", "bcrypt.dll", "ws2_32.dll",
+    "imm32.dll", "winmm.dll", "bcrypt.dll", "ws2_32.dll", "oleacc.dll",
 }
 SYSTEM_PATTERN = re.compile(r"api-ms-win-[a-z0-9-]+\.dll")  # the C runtime's API sets
 # Tried only when WGL cannot be set up; a driver's (or an EGL a user installed), never shipped.

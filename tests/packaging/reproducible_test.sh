@@ -48,7 +48,7 @@ build() {
         for system in $3; do
             case $system in
             linux) preset=linux-release ;;
-            windows) preset=mingw-release ;;
+            windows) preset=mingw-minsizerel ;;
             esac
             cmake --preset $preset -DBUILD_TESTING=OFF -DVELOMIRE_BENCHMARKS=OFF
             cmake --build --preset $preset -j2
@@ -58,9 +58,9 @@ build() {
                 cp build/linux-release/src/velomire out/
                 ;;
             windows)
-                velomire_make_zip build/mingw-release out
-                velomire_make_setup build/mingw-release out
-                cp build/mingw-release/src/velomire.exe out/
+                velomire_make_zip build/mingw-minsizerel out
+                velomire_make_setup build/mingw-minsizerel out
+                cp build/mingw-minsizerel/src/velomire.exe out/
                 ;;
             esac
         done'

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Wine soak, inside tests/e2e/win32/with-wine.sh (see scripts/soak).
 . "$(dirname "$0")/common.sh"
-build=$ROOT/build/mingw-release
+build=$ROOT/build/mingw-minsizerel
 exe=${SOAK_EXE:-$build/src/velomire.exe}
 client=$build/tests/e2e/win32/uia_client/uia_client.exe
 broadcast=$build/tests/e2e/win32/uxtheme_standin/broadcast_theme_change.exe

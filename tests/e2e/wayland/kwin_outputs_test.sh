@@ -6,8 +6,9 @@
 # the logical size that makes them; sent to the other output and back, the window keeps its
 # logical size and takes that output's pixels. Read from the program's protocol log and KWin's
 # own view of the window (its scripting). KWin 5.27's virtual backend gives every output the one
-# scale of its command line, so there this test says so and skips (kwin_test.sh covers its
-# single scales). Runs inside a private session bus, which KWin shares.
+# scale of its command line, so there this test says so and exits 77, which ctest reports as
+# skipped (kwin_test.sh covers its single scales). Runs inside a private session bus, which KWin
+# shares.
 . "$(dirname "$0")/lib.sh"
 . "$here/compositor_log.sh"
 . "$here/kwin.sh"
@@ -19,8 +20,7 @@ if [ -z "$kwin_version" ]; then
     finish
 elif [ "$kwin_major" -lt 6 ]; then
     echo "SKIP: KWin $kwin_version: its virtual backend sets no scale per output"
-    finish
-    exit 0
+    exit 77
 fi
 kwin_output_size=1920x1440
 

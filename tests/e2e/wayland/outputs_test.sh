@@ -6,16 +6,21 @@
 # that makes them (533x400 at 1.5). Read from the program's protocol log (what sway said, every
 # frame's buffer, scale and viewport) and from screenshots at the output's scale (the pixels and
 # the ring's reach). Moved to the other output and back, the window keeps its logical size and
-# takes that output's pixels. Fractional scales are tested where sway offers them (1.10; 1.7 says
-# the rounded-up integer scale instead, and those cases are skipped, saying so).
+# takes that output's pixels. outputs_test.sh integer: 1 beside 2; outputs_test.sh fractional:
+# 1 beside 1.5 and one output at 1.25, 1.5 and 1.75, where sway offers fractional scales (1.10;
+# 1.7 says the rounded-up integer scale instead, so there it says so and exits 77, which ctest
+# reports as skipped).
 . "$(dirname "$0")/lib.sh"
 . "$here/compositor_log.sh"
 
-skipped=0
-skip() {
-    echo "SKIP: $*"
-    skipped=$((skipped + 1))
-}
+cases=${1:-}
+case $cases in
+integer | fractional) ;;
+*)
+    echo "usage: outputs_test.sh integer|fractional" >&2
+    exit 2
+    ;;
+esac
 py() { /usr/bin/python3 -c "$@"; }
 # The output the window is on (the one holding its centre).
 window_output() {
@@ -48,7 +53,6 @@ if grep -q 'offers wp_fractional_scale_manager_v1' <("$here/surface_log.py" "$wo
     fractional=1
 else
     fractional=0
-    echo "sway $(sway --version | grep -oE '[0-9][0-9.]*' | head -1) offers no fractional scales"
 fi
 close_app_expecting_success_with_log() {
     swaymsg -q "[pid=$app_pid] kill"
@@ -124,22 +128,22 @@ opens_on() {
     close_app_expecting_success_with_log "$what"
 }
 
-opens_on "1 beside 2, on the monitor at 1" 1 2
-opens_on "1 beside 2, on the laptop at 2" 2 1
-if [ "$fractional" = 1 ]; then
-    opens_on "1 beside 1.5, on the monitor at 1" 1 1.5
-    opens_on "1 beside 1.5, on the laptop at 1.5" 1.5 1
-else
-    skip "1 beside 1.5: sway offers no fractional scales"
+if [ "$cases" = integer ]; then
+    opens_on "1 beside 2, on the monitor at 1" 1 2
+    opens_on "1 beside 2, on the laptop at 2" 2 1
+    finish
+    exit 0
 fi
+if [ "$fractional" = 0 ]; then
+    echo "SKIP: sway $(sway --version | grep -oE '[0-9][0-9.]*' | head -1) offers no fractional scales"
+    exit 77
+fi
+opens_on "1 beside 1.5, on the monitor at 1" 1 1.5
+opens_on "1 beside 1.5, on the laptop at 1.5" 1.5 1
 
 # One output at a fractional scale (the other one off).
 swaymsg -q output HEADLESS-2 disable
 for scale in 1.25 1.5 1.75; do
-    if [ "$fractional" = 0 ]; then
-        skip "one output at $scale: sway offers no fractional scales"
-        continue
-    fi
     swaymsg -q output HEADLESS-1 scale "$scale"
     app_env=(WAYLAND_DEBUG=1)
     start_app
@@ -147,5 +151,4 @@ for scale in 1.25 1.5 1.75; do
     check_frames "one output at $scale" "$scale"
     close_app_expecting_success_with_log "one output at $scale"
 done
-echo "$skipped case(s) skipped"
 finish

@@ -69,27 +69,12 @@ struct Surface {
 };
 
 // A window that shows what it presented, as the window system's screen holds it (RGBA, top-down).
+// Everything but the surface and its present is the same for each: the headless context, and the
+// window's size, scale, state and theme as the test sets them.
 class ScreenWindow : public Window {
   public:
-    virtual const std::vector<std::uint8_t>& screen() const = 0;
-    virtual int partial_presents() const = 0;
-    // Presents whose buffer held anything but what the screen then showed.
-    virtual int stale_buffers() const { return 0; }
-    // Presents that sent every pixel (where the window tells).
-    virtual int whole_presents() const { return 0; }
-};
-
-// A window whose surface is a chain of `buffers` colour buffers, drawn in turn; new buffers hold
-// junk. With `partial` off it reports no buffer age and presents whole.
-class ChainWindow final : public ScreenWindow {
-  public:
-    ChainWindow(renderer::headless::HeadlessGl& gl, const Fbo& fbo, Surface& surface, int buffers,
-                bool partial)
-        : gl_(gl), fbo_(fbo), surface_(surface), count_(buffers), partial_(partial) {
-        fbo_.gen_framebuffers(count_, ids_.data());
-        fbo_.gen_renderbuffers(count_, colors_.data());
-        allocate(surface.size);
-    }
+    ScreenWindow(renderer::headless::HeadlessGl& gl, Surface& surface)
+        : gl_(gl), surface_(surface) {}
 
     WindowInfo info() const override {
         WindowInfo i;
@@ -102,6 +87,37 @@ class ChainWindow final : public ScreenWindow {
     NativeHandles native_handles() const override { return {}; }
     GlContext gl_context() const override { return {&renderer::headless::HeadlessGl::load, &gl_}; }
     void show_and_activate() override {}
+    void request_paint() override {}
+    bool thread_has_active_window() const override { return true; }
+    IconSizes icon_sizes() const override { return {}; }
+    bool set_icon(IconKind, const IconImage&) override { return true; }
+    void attach_access_bridge() override {}
+    void update_access_tree(const toolkit::AccessTree*) override {}
+
+    virtual const std::vector<std::uint8_t>& screen() const = 0;
+    virtual int partial_presents() const = 0;
+    // Presents whose buffer held anything but what the screen then showed.
+    virtual int stale_buffers() const { return 0; }
+    // Presents that sent every pixel (where the window tells).
+    virtual int whole_presents() const { return 0; }
+
+  protected:
+    renderer::headless::HeadlessGl& gl_;
+    Surface& surface_;
+};
+
+// A window whose surface is a chain of `buffers` colour buffers, drawn in turn; new buffers hold
+// junk. With `partial` off it reports no buffer age and presents whole.
+class ChainWindow final : public ScreenWindow {
+  public:
+    ChainWindow(renderer::headless::HeadlessGl& gl, const Fbo& fbo, Surface& surface, int buffers,
+                bool partial)
+        : ScreenWindow(gl, surface), fbo_(fbo), count_(buffers), partial_(partial) {
+        fbo_.gen_framebuffers(count_, ids_.data());
+        fbo_.gen_renderbuffers(count_, colors_.data());
+        allocate(surface.size);
+    }
+
     common::Result<void, std::string> make_current() override {
         // The surface follows the window's size, as a window system's does.
         if (!surface_.minimized && !(surface_.size == allocated_)) allocate(surface_.size);
@@ -145,12 +161,6 @@ class ChainWindow final : public ScreenWindow {
         back_ = (back_ + 1) % count_;
         return {};
     }
-    void request_paint() override {}
-    bool thread_has_active_window() const override { return true; }
-    IconSizes icon_sizes() const override { return {}; }
-    bool set_icon(IconKind, const IconImage&) override { return true; }
-    void attach_access_bridge() override {}
-    void update_access_tree(const toolkit::AccessTree*) override {}
 
     const std::vector<std::uint8_t>& screen() const override { return screen_; }
     int partial_presents() const override { return partial_presents_; }
@@ -172,9 +182,7 @@ class ChainWindow final : public ScreenWindow {
         screen_.assign(std::size_t(size.width) * size.height * 4, 0x55);
     }
 
-    renderer::headless::HeadlessGl& gl_;
     const Fbo& fbo_;
-    Surface& surface_;
     int count_;
     bool partial_;
     std::array<GLuint, 4> ids_{};
@@ -195,25 +203,13 @@ class ChainWindow final : public ScreenWindow {
 class OffscreenWindow final : public ScreenWindow {
   public:
     OffscreenWindow(renderer::headless::HeadlessGl& gl, Surface& surface, std::size_t held)
-        : gl_(gl),
-          surface_(surface),
+        : ScreenWindow(gl, surface),
           held_(held),
           target_(
               freedesktop::OffscreenTarget::create({&renderer::headless::HeadlessGl::load, &gl})),
           size_(surface.size) {}
 
     bool usable() const { return target_ != nullptr; }
-    WindowInfo info() const override {
-        WindowInfo i;
-        i.client_size = surface_.minimized ? PixelSize{} : surface_.size;
-        i.scale_factor = surface_.scale;
-        i.minimized = surface_.minimized;
-        i.system_theme = surface_.theme;
-        return i;
-    }
-    NativeHandles native_handles() const override { return {}; }
-    GlContext gl_context() const override { return {&renderer::headless::HeadlessGl::load, &gl_}; }
-    void show_and_activate() override {}
     common::Result<void, std::string> make_current() override {
         // As the Wayland layer does, the EGL window takes the window's size before drawing.
         if (!surface_.minimized) size_ = surface_.size;
@@ -247,12 +243,6 @@ class OffscreenWindow final : public ScreenWindow {
         }
         return {};
     }
-    void request_paint() override {}
-    bool thread_has_active_window() const override { return true; }
-    IconSizes icon_sizes() const override { return {}; }
-    bool set_icon(IconKind, const IconImage&) override { return true; }
-    void attach_access_bridge() override {}
-    void update_access_tree(const toolkit::AccessTree*) override {}
 
     const std::vector<std::uint8_t>& screen() const override { return screen_; }
     int partial_presents() const override { return partial_presents_; }
@@ -291,8 +281,6 @@ class OffscreenWindow final : public ScreenWindow {
         }
     }
 
-    renderer::headless::HeadlessGl& gl_;
-    Surface& surface_;
     std::size_t held_;
     std::unique_ptr<freedesktop::OffscreenTarget> target_;
     PixelSize size_;
@@ -313,24 +301,12 @@ class OffscreenWindow final : public ScreenWindow {
 class ImageWindow final : public ScreenWindow {
   public:
     ImageWindow(renderer::headless::HeadlessGl& gl, Surface& surface)
-        : gl_(gl),
-          surface_(surface),
+        : ScreenWindow(gl, surface),
           target_(
               freedesktop::OffscreenTarget::create({&renderer::headless::HeadlessGl::load, &gl})),
           size_(surface.size) {}
 
     bool usable() const { return target_ != nullptr; }
-    WindowInfo info() const override {
-        WindowInfo i;
-        i.client_size = surface_.minimized ? PixelSize{} : surface_.size;
-        i.scale_factor = surface_.scale;
-        i.minimized = surface_.minimized;
-        i.system_theme = surface_.theme;
-        return i;
-    }
-    NativeHandles native_handles() const override { return {}; }
-    GlContext gl_context() const override { return {&renderer::headless::HeadlessGl::load, &gl_}; }
-    void show_and_activate() override {}
     common::Result<void, std::string> make_current() override {
         if (!surface_.minimized) size_ = surface_.size;
         if (!target_->bind(size_)) return common::Unexpected{std::string("no framebuffer")};
@@ -369,20 +345,12 @@ class ImageWindow final : public ScreenWindow {
         }
         return {};
     }
-    void request_paint() override {}
-    bool thread_has_active_window() const override { return true; }
-    IconSizes icon_sizes() const override { return {}; }
-    bool set_icon(IconKind, const IconImage&) override { return true; }
-    void attach_access_bridge() override {}
-    void update_access_tree(const toolkit::AccessTree*) override {}
 
     const std::vector<std::uint8_t>& screen() const override { return screen_; }
     int partial_presents() const override { return partial_presents_; }
     int whole_presents() const override { return whole_presents_; }
 
   private:
-    renderer::headless::HeadlessGl& gl_;
-    Surface& surface_;
     std::unique_ptr<freedesktop::OffscreenTarget> target_;
     PixelSize size_;
     PixelSize copy_size_;

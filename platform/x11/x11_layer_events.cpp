@@ -113,7 +113,8 @@ void X11Layer::dispatch(XEvent& event) {
             return pointer_event(*handler_, event);
         case KeyPress:
         case KeyRelease:
-            if (keyboard_) {
+            // Keys from the keyboard only: another client's could zoom the window.
+            if (keyboard_ && !event.xany.send_event) {
                 if (auto key = keyboard_->translate(event.xkey)) handler_->key(*key);
             }
             return;

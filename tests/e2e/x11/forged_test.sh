@@ -39,6 +39,11 @@ n=$(frames_during 0.5)
 check "DestroyNotify: still running" kill -0 "$app_pid"
 check "DestroyNotify: still animating ($n frames in 0.5 s)" [ "$n" -ge 5 ]
 
+# A zoom key from another client, not the keyboard: the zoom stays.
+forge zoom "$wid"
+sleep 0.3
+expect_arc_scale 1.0 "a forged Ctrl+=: the zoom stays"
+
 # A SelectionNotify that the program never asked for must not make it delete what it names.
 forge selection "$wid" WM_PROTOCOLS
 forge selection "$wid" XdndAware

@@ -10,6 +10,7 @@
 //   x11_forge resources BYTES APPENDS         RESOURCE_MANAGER of BYTES junk lines (its Xft.dpi
 //                                             kept), then APPENDS one-line appends
 //   x11_forge delete WINDOW                   WM_DELETE_WINDOW, as a window manager asks a close
+//   x11_forge zoom WINDOW                     a send_event Ctrl+= press and release
 //   x11_forge keymaps COUNT                   COUNT changes of the keyboard mapping (the highest
 //                                             keycode's keysyms, put back at the end), each a
 //                                             MappingNotify to every client
@@ -50,7 +51,7 @@ std::string root_resources(Display* d, Atom property) {
 int usage() {
     std::fprintf(stderr,
                  "usage: x11_forge "
-                 "configure|destroy|unmap|selection|messages|resources|delete|keymaps ...\n");
+                 "configure|destroy|unmap|selection|messages|resources|delete|zoom|keymaps ...\n");
     return 2;
 }
 
@@ -119,6 +120,16 @@ int main(int argc, char** argv) {
         e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
         e.xclient.data.l[1] = CurrentTime;
         send(d, window, e);
+    } else if (what == "zoom" && argc == 3) {
+        e.xkey.window = window;
+        e.xkey.root = DefaultRootWindow(d);
+        e.xkey.keycode = XKeysymToKeycode(d, XK_equal);
+        e.xkey.state = ControlMask;
+        e.xkey.same_screen = True;
+        for (const int type : {KeyPress, KeyRelease}) {
+            e.xkey.type = type;
+            send(d, window, e);
+        }
     } else if (what == "keymaps" && argc == 3) {
         int first = 0, last = 0, per = 0;
         XDisplayKeycodes(d, &first, &last);

@@ -45,7 +45,6 @@ class X11Window final : public freedesktop::DesktopWindow {
     bool set_icon(runner::IconKind kind, const runner::IconImage& image) override;
 
     ::Window id() const { return window_.get(); }
-    runner::PixelSize size() const { return size_; }
     bool keeps_pixels_on_scale_change() const {
         return runner::keeps_pixels_on_scale_change(maximized_, fullscreen_);
     }

@@ -5,7 +5,7 @@
 #                        WINEDLLOVERRIDES, make sure the prefix exists, start a persistent wineserver
 #   velomire_env_down    stop everything velomire_env_up started, by PID (call it from an EXIT trap)
 #   velomire_start_xvfb [Xvfb args...]
-#                        start one more Xvfb; sets VELOMIRE_XVFB_PID and VELOMIRE_XVFB_DISPLAY
+#                        start one more Xvfb (scripts/lib/xvfb.sh)
 # tests/e2e/win32/with-wine.sh wraps all of it around one command. Sourced by the scripts and by
 # the Wine end-to-end tests alike.
 #
@@ -24,31 +24,7 @@ VELOMIRE_WINEDLLOVERRIDES="mscoree,mshtml="
 _velomire_started_pids=()
 
 velomire_log() { printf '%s\n' "with-wine: $*" >&2; }
-
-# Starts an Xvfb on a display number it picks itself (-displayfd), so parallel runs never collide.
-velomire_start_xvfb() {
-    local dir pid i
-    dir=$(mktemp -d "${TMPDIR:-/tmp}/velomire-xvfb.XXXXXX") || return 1
-    # Depth 24: exact pixel values come back unchanged; Xvfb refuses depth 32.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" \
-        3>"$dir/display" >"$dir/log" 2>&1 &
-    pid=$!
-    _velomire_started_pids+=("$pid")
-    for i in $(seq 200); do
-        [ -s "$dir/display" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if [ ! -s "$dir/display" ]; then
-        velomire_log "Xvfb did not start:"
-        cat "$dir/log" >&2
-        rm -rf "$dir"
-        return 1
-    fi
-    VELOMIRE_XVFB_PID=$pid
-    VELOMIRE_XVFB_DISPLAY=":$(head -1 "$dir/display")"
-    rm -rf "$dir"
-}
+. "$VELOMIRE_ROOT/scripts/lib/xvfb.sh"
 
 # A window manager gives the window a frame with a title bar, activation, _NET_WM_ICON and a
 # graceful Alt+F4.

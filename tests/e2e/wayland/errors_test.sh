@@ -45,10 +45,9 @@ expect_error "no OpenGL driver" \
 # No XDG_RUNTIME_DIR but an X display: the window on X11, and nothing of libwayland's on stderr.
 xvfb_pid=
 trap 'cleanup_app; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/x-display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/x-display" ] && break; sleep 0.05; done
-x_display=":$(head -1 "$work/x-display")"
+. "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
+velomire_start_xvfb || fail "Xvfb did not start"
+xvfb_pid=$VELOMIRE_XVFB_PID x_display=$VELOMIRE_XVFB_DISPLAY
 env -u XDG_RUNTIME_DIR DISPLAY="$x_display" "$VELOMIRE" 2>"$work/stderr" &
 app_pid=$!
 wid=$(DISPLAY="$x_display" timeout 20 xdotool search --sync --onlyvisible --name '^Velomire$' | head -1)

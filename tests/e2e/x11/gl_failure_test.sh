@@ -5,6 +5,7 @@
 # away while the program runs.
 # Run with session.sh --no-glx, so that the display offers no GLX.
 . "$(dirname "$0")/lib.sh"
+. "$scripts_lib/xvfb.sh"
 
 expect_error() {  # expect_error "what" PATTERN [ENV...]
     local what=$1 pattern=$2 status=0
@@ -62,12 +63,8 @@ rm -f "/tmp/.X11-unix/X$silent"
 # OpenGL 1.4 at most. The one line all the same, saying what to install. Each run has an X server
 # of its own: Debian 13's Xvfb (21.1.16) crashes as such a context is made.
 iglx_display() {  # starts Xvfb +iglx: its display in $iglx, its process in $iglx_pid
-    rm -f "$work/display3"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset +iglx 3>"$work/display3" \
-        >"$work/xvfb3.log" 2>&1 &
-    iglx_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display3" ] && break; sleep 0.05; done
-    iglx=":$(head -1 "$work/display3")"
+    velomire_start_xvfb +iglx || fail "Xvfb +iglx did not start"
+    iglx=$VELOMIRE_XVFB_DISPLAY iglx_pid=$VELOMIRE_XVFB_PID
 }
 iglx_done() { kill "$iglx_pid" 2>/dev/null; wait "$iglx_pid" 2>/dev/null; }
 iglx_display
@@ -83,15 +80,13 @@ check "no driver: Mesa had something to say" \
 iglx_done
 
 # The X server goes away under the running program: the same one line and status 1.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display2" \
-    >"$work/xvfb2.log" 2>&1 &
-xvfb2=$!
-for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.05; done
-DISPLAY=":$(head -1 "$work/display2")" "$VELOMIRE" 2>"$work/stderr" &
+velomire_start_xvfb || fail "a second Xvfb did not start"
+xvfb2=$VELOMIRE_XVFB_PID display2=$VELOMIRE_XVFB_DISPLAY
+DISPLAY="$display2" "$VELOMIRE" 2>"$work/stderr" &
 app=$!
 # Running means its window is up: a loaded machine may take longer than any fixed pause to get
 # there, and a server that dies during set-up is another case.
-DISPLAY=":$(head -1 "$work/display2")" timeout 20 xdotool search --sync --onlyvisible \
+DISPLAY="$display2" timeout 20 xdotool search --sync --onlyvisible \
     --name '^Velomire$' >/dev/null 2>&1
 sleep 0.3
 kill "$xvfb2"

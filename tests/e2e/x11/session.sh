@@ -5,6 +5,7 @@
 # private XDG directories and a private session bus, on which the accessibility bus starts on
 # demand. Everything started here is ended by its process id when CMD returns.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/openbox.sh"
 wm=0
 xvfb_args=()
 while [ $# -gt 0 ]; do
@@ -44,6 +45,10 @@ unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
 if [ $wm = 1 ]; then
     openbox --sm-disable >"$dir/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+    if ! velomire_wait_for_openbox "$wm_pid"; then
+        echo "session.sh: openbox did not start" >&2
+        cat "$dir/openbox.log" >&2
+        exit 2
+    fi
 fi
 dbus-run-session -- "$@"

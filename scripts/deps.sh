@@ -90,8 +90,8 @@ velomire_install_deps() {
             ;;
         esac
     done
-    missing=$(_velomire_missing "${want[@]}")
-    missing_nr=$(_velomire_missing "${want_nr[@]}")
+    missing=$(_velomire_missing "${want[@]}" | awk '!seen[$0]++')
+    missing_nr=$(_velomire_missing "${want_nr[@]}" | awk '!seen[$0]++')
     [ -z "$missing$missing_nr" ] && return 0
     if [ "$(id -u)" != 0 ]; then
         command -v sudo >/dev/null || {

@@ -44,10 +44,9 @@ as_user_in() {
         PATH=/usr/bin:/bin)
 }
 
-# Whether anything is mounted at or below $1, or is an overlay with $1 as a layer.
-_tree_in_use() {
+# Whether an overlay mounted anywhere has $1 as one of its layers: a copy stands on it.
+_tree_stood_on() {
     awk -v d="$(realpath -m "$1")" '
-        $2 == d || index($2, d "/") == 1 {found = 1}
         $3 == "overlay" {
             n = split($4, options, ",")
             for (i = 1; i <= n; i++) {
@@ -56,6 +55,12 @@ _tree_in_use() {
                 for (j = 1; j <= m; j++) if (layers[j] == d) found = 1
             }
         }
+        END {exit !found}' /proc/self/mounts
+}
+
+# Whether anything is mounted at or below $1.
+_mounted_below() {
+    awk -v d="$(realpath -m "$1")" '$2 == d || index($2, d "/") == 1 {found = 1}
         END {exit !found}' /proc/self/mounts
 }
 
@@ -68,13 +73,13 @@ _unmount_below() {
     for m in $mounts; do umount -l "$m" 2>/dev/null; done
 }
 
-# Deletes $1 once nothing is mounted below it and no copy stands on it; a mount that stays keeps
-# the folder, since deleting through it would reach the mounted files (the host's X sockets).
+# Deletes $1 once nothing is mounted below it; a mount that stays keeps the folder, since
+# deleting through it would reach the mounted files (the host's X sockets).
 _delete_tree() {
     local dir=$1
     [ -e "$dir" ] || return 0
     _unmount_below "$dir"
-    if _tree_in_use "$dir"; then
+    if _mounted_below "$dir"; then
         echo "still mounted below $dir; left in place" >&2
         return 1
     fi
@@ -88,8 +93,12 @@ _tree_whole() {
         grep -qx "VERSION_CODENAME=$2" "$1/usr/lib/os-release" 2>/dev/null
 }
 
-# _tree_lock NAME: takes the cache's lock NAME (one builder of a tree at a time, also across work
-# trees and test runs; its users wait for it) and sets _tree_lock_fd; _tree_unlock drops it.
+# A cached tree NAME is a folder NAME.XXXXXX, built in place and named in the file NAME.current
+# only once it is complete. Folders are never renamed, since a copy names the folder it stands on
+# by its path: a newer tree of the same name takes over without disturbing them.
+
+# _tree_lock NAME: takes the cache's lock of NAME (one builder of a tree at a time, also across
+# work trees and test runs; its users wait for it) and sets _tree_lock_fd; _tree_unlock drops it.
 _tree_lock() {
     mkdir -p "$_tree_cache" || return 1
     exec {_tree_lock_fd}>"$_tree_cache/$1.lock"
@@ -100,17 +109,28 @@ _tree_lock() {
 }
 _tree_unlock() { exec {_tree_lock_fd}>&-; }
 
-# _tree_retire TREE: a cached tree that is not whole is moved aside (a copy may still stand on
-# it) and deleted once unused, as are the partial trees of builds that were cut short. Under the
-# tree's lock.
-_tree_retire() {
-    local tree=$1 old
-    if [ -e "$tree" ]; then
-        echo "the cached tree $tree is not whole: building it again" >&2
-        mv "$tree" "$(mktemp -u "$tree.old.XXXXXX")" || return 1
-    fi
-    for old in "$tree".partial.* "$tree".old.*; do
-        [ -e "$old" ] && ! _tree_in_use "$old" && _delete_tree "$old"
+# _tree_current NAME: the folder NAME.current names, if it is there.
+_tree_current() {
+    local folder
+    folder=$(cat "$_tree_cache/$1.current" 2>/dev/null) && [ -n "$folder" ] &&
+        [ -d "$_tree_cache/$folder" ] && echo "$_tree_cache/$folder"
+}
+
+# _tree_make_current NAME FOLDER
+_tree_make_current() {
+    echo "${2##*/}" >"$_tree_cache/$1.current.$$" &&
+        mv -f "$_tree_cache/$1.current.$$" "$_tree_cache/$1.current"
+}
+
+# _tree_prune NAME: deletes the folders of NAME that are not current and that no copy stands on:
+# those of builds cut short (with what they left mounted and beside them), and older trees.
+# Under NAME's lock, so no build of it is under way.
+_tree_prune() {
+    local current folder
+    current=$(_tree_current "$1")
+    for folder in "$_tree_cache/$1".??????; do
+        [ -d "$folder" ] && [ "$folder" != "$current" ] && ! _tree_stood_on "$folder" &&
+            _delete_tree "$folder" && _delete_tree "$folder.scratch" && rm -f "$folder.log"
     done
     return 0
 }
@@ -125,54 +145,54 @@ deb ${_tree_mirror%/debian}/debian-security $2-security main
 EOF
 }
 
-minimal_tree() {
-    local release=${1:-bookworm} tree partial
-    tree=$_tree_cache/$release-minbase
-    _tree_lock "$release-minbase" || return 1
-    if ! _tree_whole "$tree" "$release"; then
-        _tree_retire "$tree" || { _tree_unlock; return 1; }
-        partial=$(mktemp -d "$tree.partial.XXXXXX") || { _tree_unlock; return 1; }
-        chmod 755 "$partial"  # the tree's root directory, which every user must enter
-        echo "building the minimal $release tree (once): $tree" >&2
-        if debootstrap --variant=minbase "$release" "$partial" "$_tree_mirror" \
-            >"$partial/.log" 2>&1 && _tree_sources "$partial" "$release" &&
-            cp -L /etc/resolv.conf "$partial/etc/resolv.conf" &&
-            in_tree "$partial" apt-get update -q >>"$partial/.log" 2>&1; then
-            in_tree "$partial" apt-get clean
-            rm -f "$partial/.log"
-            mv "$partial" "$tree"
-        else
-            tail -n 20 "$partial/.log" >&2
-            _delete_tree "$partial"
-        fi
-    fi
-    _tree_unlock
-    _tree_whole "$tree" "$release" && echo "$tree"
-}
-
-# The package lists of SRC's test command, as one key: what a furnished tree was made from.
-_tree_packages_key() {
-    cat "$1/scripts/deps.sh" "$1"/tests/e2e/*/PACKAGES | sha256sum | cut -c1-16
-}
-
-furnished_tree() {
-    local release=$1 src=$2 base tree partial old status=0
-    base=$(minimal_tree "$release") || return 1
-    tree=$_tree_cache/$release-furnished-$(_tree_packages_key "$src")
-    _tree_lock "$release-furnished" || return 1
-    if _tree_whole "$tree" "$release" && [ -f "$tree.made" ]; then
-        touch "$tree.made"  # used: see the pruning below
-        _tree_unlock
-        echo "$tree"
+# _tree_build_minimal RELEASE PARTIAL: debootstrap, then the package lists.
+_tree_build_minimal() {
+    local release=$1 partial=$2
+    chmod 755 "$partial"  # the tree's root directory, which every user must enter
+    if debootstrap --variant=minbase "$release" "$partial" "$_tree_mirror" >"$partial.log" 2>&1 &&
+        _tree_sources "$partial" "$release" && cp -L /etc/resolv.conf "$partial/etc/resolv.conf" &&
+        in_tree "$partial" apt-get update -q >>"$partial.log" 2>&1 &&
+        in_tree "$partial" apt-get clean && _tree_whole "$partial" "$release"; then
+        rm -f "$partial.log"
         return 0
     fi
-    rm -f "$tree.made"
-    _tree_retire "$tree" || { _tree_unlock; return 1; }
-    echo "building the $release tree with the test command's packages (once): $tree" >&2
-    partial=$(mktemp -d "$tree.partial.XXXXXX") || { _tree_unlock; return 1; }
-    cp -a "$base/." "$partial/" && _tree_mount "$partial" "$partial.scratch" &&
+    tail -n 20 "$partial.log" >&2
+    rm -f "$partial.log"
+    return 1
+}
+
+minimal_tree() {
+    local release=${1:-bookworm} name tree partial
+    name=$release-minbase
+    _tree_lock "$name" || return 1
+    tree=$(_tree_current "$name")
+    if ! _tree_whole "$tree" "$release"; then
+        [ -n "$tree" ] && echo "the cached tree $tree is not whole: building it again" >&2
+        tree=
+        if partial=$(mktemp -d "$_tree_cache/$name.XXXXXX"); then
+            echo "building the minimal $release tree (once): $partial" >&2
+            _tree_build_minimal "$release" "$partial" && _tree_make_current "$name" "$partial" &&
+                tree=$partial
+        fi
+    fi
+    _tree_prune "$name"
+    _tree_unlock
+    [ -n "$tree" ] && echo "$tree"
+}
+
+# The package lists of SRC's test command (every group's, PACKAGES files included), as one key:
+# what a furnished tree was made from.
+_tree_packages_key() {
+    bash -c '. "$1/scripts/deps.sh" && declare -p ${!VELOMIRE_PACKAGES@}' _ "$1" |
+        sha256sum | cut -c1-16
+}
+
+# _tree_furnish PARTIAL SRC BASE: BASE's files, then, as on a new machine, what scripts/run
+# installs first and the rest of the test command's packages, by SRC's scripts/deps.sh.
+_tree_furnish() {
+    local partial=$1 src=$2 status=0
+    cp -a "$3/." "$partial/" && _tree_mount "$partial" "$partial.scratch" &&
         clone_into "$partial" "$src" || status=1
-    # As on a new machine: what scripts/run installs first, then the rest of the test command's.
     if [ $status = 0 ] && ! in_tree "$partial" bash -c "cd '$src' && . scripts/deps.sh &&
         velomire_install_deps build run display && velomire_install_deps" >"$partial.log" 2>&1
     then
@@ -180,22 +200,39 @@ furnished_tree() {
         status=1
     fi
     _tree_release "$partial" "$partial.scratch"
-    if [ $status = 0 ]; then
-        in_tree "$partial" apt-get clean
-        rm -rf --one-file-system "${partial:?}${src:?}" "$partial/tmp/"* "$partial/tmp/".[!.]*
-        (cd "$partial" && rmdir -p "$(dirname "${src#/}")" 2>/dev/null)
-        mv "$partial" "$tree" && touch "$tree.made" || status=1
-    else
-        _delete_tree "$partial"
-    fi
     rm -f "$partial.log"
+    [ $status = 0 ] || return 1
+    in_tree "$partial" apt-get clean
+    rm -rf --one-file-system "${partial:?}${src:?}" "$partial/tmp/"* "$partial/tmp/".[!.]*
+    (cd "$partial" && rmdir -p "$(dirname "${src#/}")" 2>/dev/null)
+    return 0
+}
+
+furnished_tree() {
+    local release=$1 src=$2 base name tree partial pointer
+    base=$(minimal_tree "$release") || return 1
+    name=$release-furnished-$(_tree_packages_key "$src")
+    _tree_lock "$release-furnished" || return 1
+    tree=$(_tree_current "$name")
+    if ! _tree_whole "$tree" "$release"; then
+        [ -n "$tree" ] && echo "the cached tree $tree is not whole: building it again" >&2
+        tree=
+        if partial=$(mktemp -d "$_tree_cache/$name.XXXXXX"); then
+            echo "building the $release tree with the test command's packages (once): $partial" >&2
+            _tree_furnish "$partial" "$src" "$base" && _tree_make_current "$name" "$partial" &&
+                tree=$partial
+        fi
+    fi
+    [ -n "$tree" ] && touch "$_tree_cache/$name.current"  # used now: see below
+    _tree_prune "$name"
     # Trees of other package lists go once no run has used them for a day.
-    for old in "$_tree_cache/$release"-furnished-*.made; do
-        [ -e "$old" ] && [ "${old%.made}" != "$tree" ] && [ -n "$(find "$old" -mmin +1440)" ] &&
-            ! _tree_in_use "${old%.made}" && rm -f "$old" && _delete_tree "${old%.made}"
+    for pointer in "$_tree_cache/$release"-furnished-*.current; do
+        [ -f "$pointer" ] && [ "$pointer" != "$_tree_cache/$name.current" ] &&
+            [ -n "$(find "$pointer" -mmin +1440)" ] && rm -f "$pointer" &&
+            _tree_prune "$(basename "$pointer" .current)"
     done
     _tree_unlock
-    [ $status = 0 ] && echo "$tree"
+    [ -n "$tree" ] && echo "$tree"
 }
 
 # _tree_mount ROOT SCRATCH [--host-display]: what a program run in ROOT needs of the system, and

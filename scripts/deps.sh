@@ -116,12 +116,22 @@ velomire_install_deps() {
     echo "installing:" $missing $missing_nr
     if [ -n "$missing" ]; then
         # shellcheck disable=SC2086
-        "${apt[@]}" install -y -qq $missing >/dev/null || return 1
+        _velomire_quietly "${apt[@]}" install -y -qq $missing || return 1
     fi
     if [ -n "$missing_nr" ]; then
         # shellcheck disable=SC2086
-        "${apt[@]}" install -y -qq --no-install-recommends $missing_nr >/dev/null || return 1
+        _velomire_quietly "${apt[@]}" install -y -qq --no-install-recommends $missing_nr || return 1
     fi
+}
+
+# Runs CMD, showing its output (dpkg's own errors included) only when it fails.
+_velomire_quietly() {
+    local log status=0
+    log=$(mktemp "${TMPDIR:-/tmp}/velomire-apt.XXXXXX") || return 1
+    "$@" >"$log" 2>&1 || status=$?
+    [ $status = 0 ] || tail -n 40 "$log" >&2
+    rm -f "$log"
+    return $status
 }
 
 # Run, not sourced: install the groups named.

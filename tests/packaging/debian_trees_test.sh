@@ -32,6 +32,8 @@ command -v debootstrap >/dev/null || {
 }
 logs=$src/build/logs/trees
 mkdir -p "$logs"
+git -C "$src" diff --quiet HEAD 2>/dev/null ||
+    echo "note: the trees test the commit $(git -C "$src" rev-parse --short HEAD), without the changes not committed"
 # What runs in a copy has a process group of its own, ended with everything in it when this
 # script is stopped, before the copies go.
 inside=
@@ -58,9 +60,11 @@ in_clone() {
     return $status
 }
 
-# keep_logs ROOT NAME: the clone's own build logs, beside this script's.
+# keep_logs ROOT NAME: the clone's own build logs and dpkg's, beside this script's.
 keep_logs() {
     [ -d "$1$src/build/logs" ] && cp -r "$1$src/build/logs" "$logs/$2-build-logs"
+    [ -f "$1/var/log/apt/term.log" ] && cp "$1/var/log/apt/term.log" "$logs/$2-apt.log"
+    return 0
 }
 
 fresh() {
@@ -141,4 +145,5 @@ for step in "$@"; do
         ;;
     esac
 done
+echo "($SECONDS s in all)"
 finish

@@ -1,13 +1,13 @@
 # Minimal Debian trees (`debootstrap --variant=minbase RELEASE`) for the tests that meet the
 # program as a new user would. A tree is built once into a cache outside any build directory,
-# under a partial name that becomes its own only when it is complete, and is never changed after:
-# every use is a throw-away copy (an overlay over the cached tree), so a cached tree only ever
-# holds what its maker put there. Sourced after tests/e2e/linux/lib.sh ($work). As root.
-#   minimal_tree [RELEASE]        the cached tree of RELEASE (default bookworm); built (a few
-#                                 minutes) when there is none or the one there is not whole
+# taken into use only once it is complete (see _tree_current) and never changed after: every use
+# is a throw-away copy (an overlay over the cached tree), so a cached tree only ever holds what
+# its maker put there. Sourced after tests/e2e/linux/lib.sh ($work). As root.
+#   minimal_tree [RELEASE]        the cached tree of RELEASE (default bookworm); built (a minute
+#                                 or so) when there is none or the one there is not whole
 #   furnished_tree RELEASE SRC    the minimal tree with every package of SRC's test command,
 #                                 installed by SRC's scripts/deps.sh itself; one per content of
-#                                 its package lists, built (about ten minutes) when missing
+#                                 its package lists, built (several minutes) when missing
 #   copy_tree BASE NAME [--host-display]
 #                                 a copy under $work/trees/NAME, with /proc, /sys (read-only) and
 #                                 a /dev/shm and /dev/pts of its own; --host-display adds this
@@ -187,15 +187,13 @@ _tree_packages_key() {
         sha256sum | cut -c1-16
 }
 
-# _tree_furnish PARTIAL SRC BASE: BASE's files, then, as on a new machine, what scripts/run
-# installs first and the rest of the test command's packages, by SRC's scripts/deps.sh.
+# _tree_furnish PARTIAL SRC BASE: BASE's files, then what the test command installs on a new
+# machine, installed by SRC's scripts/deps.sh.
 _tree_furnish() {
     local partial=$1 src=$2 status=0
-    cp -a "$3/." "$partial/" && _tree_mount "$partial" "$partial.scratch" &&
-        clone_into "$partial" "$src" || status=1
-    if [ $status = 0 ] && ! in_tree "$partial" bash -c "cd '$src' && . scripts/deps.sh &&
-        velomire_install_deps build run display && velomire_install_deps" >"$partial.log" 2>&1
-    then
+    cp -a "$3/." "$partial/" && _tree_unsafe_io "$partial" &&
+        _tree_mount "$partial" "$partial.scratch" && clone_into "$partial" "$src" || status=1
+    if [ $status = 0 ] && ! in_tree "$partial" "$src/scripts/deps.sh" >"$partial.log" 2>&1; then
         tail -n 20 "$partial.log" >&2
         status=1
     fi
@@ -203,6 +201,8 @@ _tree_furnish() {
     rm -f "$partial.log"
     [ $status = 0 ] || return 1
     in_tree "$partial" apt-get clean
+    sync -f "$partial"
+    rm -f "$partial/etc/dpkg/dpkg.cfg.d/velomire-tests-unsafe-io"
     rm -rf --one-file-system "${partial:?}${src:?}" "$partial/tmp/"* "$partial/tmp/".[!.]*
     (cd "$partial" && rmdir -p "$(dirname "${src#/}")" 2>/dev/null)
     return 0
@@ -248,7 +248,8 @@ _tree_mount() {
         mount -t sysfs -o ro sysfs "$root/sys" &&
         mount -t tmpfs -o mode=1777 shm "$root/dev/shm" &&
         mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts" &&
-        mount -t overlay overlay -o "lowerdir=$downloads,upperdir=$scratch/downloads,workdir=$scratch/downloads.work" \
+        mount -t overlay overlay -o \
+            "lowerdir=$downloads,upperdir=$scratch/downloads,workdir=$scratch/downloads.work" \
             "$root/var/cache/apt/archives" || return 1
     if [ "${3:-}" = --host-display ]; then
         mount --bind -o ro /tmp/.X11-unix "$root/tmp/.X11-unix" || return 1
@@ -291,11 +292,16 @@ copy_tree() {
     mkdir -p "$dir/upper" "$dir/work" "$root" || return 1
     mount -t overlay overlay -o "lowerdir=$base,upperdir=$dir/upper,workdir=$dir/work" "$root" ||
         return 1
-    cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
-    # A copy lives for one test: dpkg need not wait for every file to reach the disk.
-    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/velomire-tests-unsafe-io"
+    _tree_unsafe_io "$root"
     _tree_mount "$root" "$dir/scratch" "${3:-}" || return 1
     echo "$root"
+}
+
+# A copy lives for one test, and a tree being furnished is used only once it is complete: dpkg
+# need not wait for every file to reach the disk. (A furnished tree drops this when complete.)
+_tree_unsafe_io() {
+    cp -L /etc/resolv.conf "$1/etc/resolv.conf" 2>/dev/null
+    echo force-unsafe-io >"$1/etc/dpkg/dpkg.cfg.d/velomire-tests-unsafe-io"
 }
 
 clone_into() {

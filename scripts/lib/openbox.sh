@@ -3,10 +3,9 @@
 # velomire_wait_for_openbox PID: waits, up to 10 s, until openbox (process PID) has started. It
 # claims the screen (_NET_SUPPORTING_WM_CHECK, what `wmctrl -m` reads) before it loads its theme
 # and fonts, and a window asked to be mapped in between is never shown; _NET_SHOWING_DESKTOP
-# comes after them. On a new machine, whose font caches are not made yet, that takes a while.
+# comes after them. On a new machine, whose font caches it makes first, that takes a while.
 velomire_wait_for_openbox() {
-    local i
-    for i in $(seq 200); do
+    for _ in $(seq 200); do
         xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | grep -q ' = ' && return 0
         kill -0 "$1" 2>/dev/null || return 1
         sleep 0.05

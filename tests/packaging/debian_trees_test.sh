@@ -9,9 +9,9 @@
 #                    command: `scripts/test linux-debug`, the native tests with that release's
 #                    compilers, compositors and screen reader
 #   wine:RELEASE:BUILD
-#                    the same with the Windows build BUILD made on this machine (MinGW is a host
-#                    build, e.g. build/mingw-release) copied in: `scripts/test wine`, its tests
-#                    under that release's Wine
+#                    the same with SRC's Windows build BUILD made on this machine (MinGW is a
+#                    host build, e.g. build/mingw-release) copied in: `scripts/test wine`, its
+#                    tests under that release's Wine
 # The logs of each step go to SRC/build/logs/trees/. Needs root (chroot, mounts) and Debian's
 # archive; exits 77 when not root.
 set -u
@@ -95,7 +95,6 @@ fresh() {
     check "$release: run again, it ends with status 0 (got $again) and installs nothing" \
         bash -c "[ $again = 0 ] && ! grep -q '^installing: ' '$logs/$release-run-again.log'"
     keep_logs "$root" "fresh-$release"
-    release_trees
 }
 
 # furnished RELEASE NAME: sets root to a copy of the release's furnished tree with a clone in it.
@@ -144,6 +143,7 @@ for step in "$@"; do
         exit 2
         ;;
     esac
+    release_trees
 done
 echo "($SECONDS s in all)"
 finish

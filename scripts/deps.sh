@@ -13,8 +13,8 @@
 # and nothing is installed.
 VELOMIRE_PACKAGES_BUILD=(
     build-essential cmake pkg-config libstb-dev
-    libx11-dev libx11-xcb-dev libxrandr-dev libegl-dev libgl-dev libxkbcommon-dev
-    libxkbcommon-x11-dev libsystemd-dev
+    libx11-dev libx11-xcb-dev libxcb-shm0-dev libxrandr-dev libegl-dev libgl-dev
+    libxkbcommon-dev libxkbcommon-x11-dev libsystemd-dev
     libwayland-dev wayland-protocols libdecor-0-dev
 )
 # Mesa's drivers, software rendering included, for a machine without a GPU driver of its own.
@@ -31,11 +31,14 @@ VELOMIRE_PACKAGES=(
     x11-apps valgrind
     nsis lintian desktop-file-utils appstream icoutils
     git procps libglib2.0-bin  # git ls-files, pgrep, gdbus
+    python3  # the portable zip is written by a script, and some packaging tests are scripts
     debootstrap  # the minimal Debian trees
     clang libclang-rt-dev  # the fuzz targets (libFuzzer), for the release's own clang
 )
 # Test packages installed without their Recommends, which would pull in a desktop.
-VELOMIRE_PACKAGES_NO_RECOMMENDS=()
+VELOMIRE_PACKAGES_NO_RECOMMENDS=(
+    devscripts diffoscope-minimal  # the packages' hardening (hardening-check) and reproducibility
+)
 # A test tier that needs more lists it, one package a line, in a PACKAGES file beside its tests.
 declare -gA _velomire_named_in=()
 for _velomire_list in "$(dirname "${BASH_SOURCE[0]}")"/../tests/e2e/*/PACKAGES; do

@@ -36,7 +36,7 @@ void PollSet::add(int fd, short events) {
 }
 
 int PollSet::wait(int timeout_ms) {
-    return poll(fds_.data(), static_cast<nfds_t>(size_), timeout_ms);
+    return poll(fds_, static_cast<nfds_t>(size_), timeout_ms);
 }
 
 DesktopLoop::DesktopLoop() = default;

@@ -5,7 +5,6 @@
 // layer owns one, polls its descriptors beside its own and drains it each turn.
 #include <poll.h>
 
-#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -40,7 +39,9 @@ class PollSet {
     std::size_t size() const { return size_; }
 
   private:
-    std::array<pollfd, capacity> fds_{};
+    // A plain array: the compiler sees its size at poll(), which FORTIFY then checks the count
+    // against (it cannot see through std::array::data()).
+    pollfd fds_[capacity]{};
     std::size_t size_ = 0;
 };
 

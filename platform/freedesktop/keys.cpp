@@ -1,21 +1,17 @@
 #include "freedesktop/keys.hpp"
 
+#include <utility>
+
 namespace freedesktop {
 
-toolkit::Key key_from_keysym(xkb_keysym_t keysym) {
-    // Through the character, so that the keypad's "+", "-", "0" and "=" count like the main row.
-    switch (xkb_keysym_to_utf32(keysym)) {
-        case U'+':
-            return toolkit::Key::plus;
-        case U'=':
-            return toolkit::Key::equals;
-        case U'-':
-            return toolkit::Key::minus;
-        case U'0':
-            return toolkit::Key::digit0;
-        default:
-            return toolkit::Key::other;
-    }
+bool XkbKeymap::replace(xkb_keymap* keymap) {
+    common::Owner<xkb_keymap*, UnrefXkbKeymap> taken(keymap);
+    if (!taken) return false;
+    common::Owner<xkb_state*, UnrefXkbState> state(xkb_state_new(taken.get()));
+    if (!state) return false;
+    state_ = std::move(state);
+    keymap_ = std::move(taken);
+    return true;
 }
 
 toolkit::PhysicalKey physical_key_from_name(std::string_view name) {
@@ -31,7 +27,9 @@ toolkit::PhysicalKey physical_key_from_name(std::string_view name) {
 toolkit::KeyEvent translate_key(xkb_state* state, xkb_keycode_t keycode, bool pressed,
                                 bool repeat) {
     toolkit::KeyEvent e;
-    e.key = key_from_keysym(xkb_state_key_get_one_sym(state, keycode));
+    // Keypad keys type the same characters as the main row; a key with several keysyms at its
+    // level (none of ours) or a dead key gives 0.
+    e.character = xkb_keysym_to_utf32(xkb_state_key_get_one_sym(state, keycode));
     const char* name = xkb_keymap_key_get_name(xkb_state_get_keymap(state), keycode);
     e.physical = name ? physical_key_from_name(name) : toolkit::PhysicalKey::other;
     const auto active = [state](const char* mod) {

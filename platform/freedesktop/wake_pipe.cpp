@@ -11,14 +11,12 @@ namespace freedesktop {
 WakePipe::WakePipe() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    read_fd_ = fds[0];
-    write_fd_ = fds[1];
+    read_fd_.reset(fds[0]);
+    write_fd_.reset(fds[1]);
 }
 
 WakePipe::~WakePipe() {
     close_for_posting();
-    if (read_fd_ >= 0) ::close(read_fd_);
-    if (write_fd_ >= 0) ::close(write_fd_);
 }
 
 void WakePipe::close_for_posting() {
@@ -26,23 +24,23 @@ void WakePipe::close_for_posting() {
 }
 
 void WakePipe::post(const toolkit::RepaintRequest& request) {
-    if (write_fd_ < 0 || closed_.load()) return;
+    if (!write_fd_ || closed_.load()) return;
     // Writes of fewer than PIPE_BUF bytes are atomic, so requests from several threads never
     // interleave.
     unsigned char bytes[sizeof request];
     std::memcpy(bytes, &request, sizeof request);
     ssize_t written;
     do {
-        written = ::write(write_fd_, bytes, sizeof bytes);
+        written = ::write(write_fd_.get(), bytes, sizeof bytes);
     } while (written < 0 && errno == EINTR);
 }
 
 bool WakePipe::read_one(toolkit::RepaintRequest& request) {
-    if (read_fd_ < 0) return false;
+    if (!read_fd_) return false;
     unsigned char bytes[sizeof request];
     ssize_t got;
     do {
-        got = ::read(read_fd_, bytes, sizeof bytes);
+        got = ::read(read_fd_.get(), bytes, sizeof bytes);
     } while (got < 0 && errno == EINTR);
     if (got != static_cast<ssize_t>(sizeof bytes)) return false;
     std::memcpy(&request, bytes, sizeof request);

@@ -3,6 +3,7 @@
 // loop's poll, and each request travels as its own bytes, so posting allocates nothing.
 #include <atomic>
 
+#include "freedesktop/unique_fd.hpp"
 #include "toolkit/output.hpp"
 
 namespace freedesktop {
@@ -14,8 +15,8 @@ class WakePipe {
     WakePipe(const WakePipe&) = delete;
     WakePipe& operator=(const WakePipe&) = delete;
 
-    bool ok() const { return read_fd_ >= 0; }
-    int read_fd() const { return read_fd_; }
+    bool ok() const { return static_cast<bool>(read_fd_); }
+    int read_fd() const { return read_fd_.get(); }
 
     // Any thread. A full pipe drops the request: the loop is then awake with plenty to do.
     void post(const toolkit::RepaintRequest& request);
@@ -32,8 +33,8 @@ class WakePipe {
   private:
     bool read_one(toolkit::RepaintRequest& request);
 
-    int read_fd_ = -1;
-    int write_fd_ = -1;
+    UniqueFd read_fd_;
+    UniqueFd write_fd_;
     std::atomic<bool> closed_{false};  // set once the loop has ended; read by posting threads
 };
 

@@ -1,5 +1,6 @@
 #include "runner/error_catalogue.hpp"
 
+#include <string>
 #include <utility>
 
 #include "runner/window_attributes.hpp"
@@ -13,6 +14,15 @@ std::string quoted(std::string_view text) {
     out += text;
     out += '"';
     return out;
+}
+
+// `what`, then ": " and `why` where there is one.
+std::string because(std::string what, std::string_view why) {
+    if (!why.empty()) {
+        what += ": ";
+        what += why;
+    }
+    return what;
 }
 
 }  // namespace
@@ -41,20 +51,31 @@ Error x_setup_failed() {
 Error x_connection_lost() {
     return {ErrorKind::event_loop, "the connection to the X server was lost"};
 }
-Error no_compositor(std::string_view name) {
-    return {ErrorKind::event_loop, "wl_display_connect: no compositor at " + quoted(name)};
+Error no_compositor(std::string_view name, std::string_view why) {
+    return {ErrorKind::event_loop,
+            because("wl_display_connect: no compositor at " + quoted(name), why)};
+}
+Error no_compositor_on_socket(std::string_view socket, std::string_view why) {
+    return {ErrorKind::event_loop,
+            because("wl_display_connect: no compositor on WAYLAND_SOCKET " + quoted(socket), why)};
 }
 Error wake_pipe_failed() {
     return {ErrorKind::event_loop, "the wake-up pipe cannot be made"};
 }
-Error compositor_closed() {
-    return {ErrorKind::event_loop, "the compositor closed the connection"};
+Error compositor_closed(std::string_view why) {
+    return {ErrorKind::event_loop, because("the compositor closed the connection", why)};
+}
+Error compositor_silent(std::chrono::milliseconds patience) {
+    const long long ms = patience.count();
+    return {ErrorKind::event_loop,
+            "the compositor did not answer within " +
+                (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms")};
 }
 Error compositor_lacks(std::string_view global) {
     return {ErrorKind::event_loop, "the compositor offers no " + std::string(global)};
 }
-Error compositor_lost() {
-    return {ErrorKind::event_loop, "the connection to the compositor was lost"};
+Error compositor_lost(std::string_view why) {
+    return {ErrorKind::event_loop, because("the connection to the compositor was lost", why)};
 }
 Error no_wayland_support() {
     return {ErrorKind::event_loop, "this build has no Wayland support"};
@@ -88,9 +109,6 @@ Error context_refused(std::string call_text) {
 }
 Error context_failed(ErrorKind kind, std::string_view first, std::string_view es_retry) {
     return {kind, std::string(first) + "; OpenGL ES retry: " + std::string(es_retry)};
-}
-Error context_failed_as_es_too(std::string_view first) {
-    return {ErrorKind::opengl, std::string(first) + "; as OpenGL ES 2.0 too"};
 }
 Error surface_failed(std::string call_text) {
     return {ErrorKind::opengl, std::move(call_text)};

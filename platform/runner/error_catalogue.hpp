@@ -2,6 +2,7 @@
 // Every failure the runner can end with, by name: each constructor holds its kind and its text, so
 // a call site names the failure and passes only what varies (the failing call, the system's own
 // error text). The lines users read are pinned by a test over this list.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,17 @@ Error no_window_system(std::string why);
 Error no_x_display(std::string_view name);
 Error x_setup_failed();
 Error x_connection_lost();
-Error no_compositor(std::string_view name);
+// No compositor at the display `name` (WAYLAND_DISPLAY's, or its default), or on the descriptor
+// WAYLAND_SOCKET names (`socket`); `why`, where not empty, is libwayland's word on it.
+Error no_compositor(std::string_view name, std::string_view why = {});
+Error no_compositor_on_socket(std::string_view socket, std::string_view why = {});
 Error wake_pipe_failed();
-Error compositor_closed();
+// `why`, where not empty: the protocol error the compositor ended the connection with.
+Error compositor_closed(std::string_view why = {});
+// The compositor took the connection but did not answer set-up within `patience`.
+Error compositor_silent(std::chrono::milliseconds patience);
 Error compositor_lacks(std::string_view global);
-Error compositor_lost();
+Error compositor_lost(std::string_view why = {});
 Error no_wayland_support();
 
 // Setting up the window and OpenGL.
@@ -39,7 +46,6 @@ Error no_driver(std::string why);
 Error no_direct_rendering();
 Error context_refused(std::string call_text);
 Error context_failed(ErrorKind kind, std::string_view first, std::string_view es_retry);
-Error context_failed_as_es_too(std::string_view first);
 Error surface_failed(std::string call_text);
 Error not_made_current(std::string call_text);
 Error present_failed(std::string call_text);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/scale_rounding.hpp"
-
 namespace runner::limits {
 
 std::optional<double> scale_factor(double value) {
@@ -46,22 +44,16 @@ std::chrono::nanoseconds refresh_period(double hz) {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(1e9 / rate)));
 }
 
-namespace {
-
-std::uint32_t rescaled_side(std::uint32_t side, double old_scale, double new_scale) {
-    // Both scales are positive and finite here, so this is a number, though perhaps huge.
-    return whole_side(static_cast<double>(side) / old_scale * new_scale);
-}
-
-}  // namespace
-
-PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
-                                  bool keep_pixels) {
-    const bool usable =
-        std::isfinite(old_scale) && old_scale > 0.0 && std::isfinite(new_scale) && new_scale > 0.0;
-    if (keep_pixels || !usable) return size;
-    return {rescaled_side(size.width, old_scale, new_scale),
-            rescaled_side(size.height, old_scale, new_scale)};
+std::string error_text(std::string_view text) {
+    constexpr std::string_view cut = "...";
+    const bool too_long = text.size() > max_error_text_bytes;
+    if (too_long) text = text.substr(0, max_error_text_bytes - cut.size());
+    std::string out;
+    out.reserve(text.size() + cut.size());
+    for (const char c : text)
+        out += c >= 0x20 && c < 0x7f ? c : '?';
+    if (too_long) out += cut;
+    return out;
 }
 
 }  // namespace runner::limits

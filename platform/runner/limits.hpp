@@ -3,10 +3,14 @@
 // properties, posted messages, D-Bus calls and signals, dropped data, UI Automation calls. Any of
 // them may be forged, huge or malformed, so every window layer bounds a value where it arrives,
 // with the functions and constants here, and all layers agree on what is too large or too small.
+// What is done with a bounded value (a size across a scale change) is elsewhere
+// (runner/scale_rounding.hpp).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "runner/settings.hpp"
 
@@ -28,20 +32,6 @@ PixelSize client_size(std::int64_t width, std::int64_t height);
 // just outside the window). Not a finite number: nothing is known.
 std::optional<PixelPosition> pointer_position(double x, double y);
 
-// The client size after the scale factor changed from `old_scale` to `new_scale`: each side keeps
-// its length in device-independent units, rounded by the one rule (runner/scale_rounding.hpp:
-// nearest pixel, halves away from zero, within 1 .. max_window_side), so that a window never
-// vanishes or outgrows the window system. `keep_pixels` (maximised, full screen) or an unusable
-// scale leaves the size as it is.
-PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
-                                  bool keep_pixels);
-// Whether a window keeps its pixel size across a scale change: a maximised or full-screen window
-// fills what the window system gave it (the work area, the monitor), so its content rectangle in
-// points changes instead. Every layer that resizes on a scale change asks this.
-constexpr bool keeps_pixels_on_scale_change(bool maximized, bool fullscreen) {
-    return maximized || fullscreen;
-}
-
 // Bytes of one property, resource database or dropped list read from another process.
 inline constexpr std::size_t max_property_bytes = std::size_t{4} << 20;
 // Entries of one list from another process (offered drop types, dropped paths, window states).
@@ -49,12 +39,24 @@ inline constexpr std::size_t max_list_entries = 1024;
 // Bytes of a window title as the window system holds it (another program may have set it).
 inline constexpr std::size_t max_title_bytes = 4096;
 
+// Text from another process or the environment that the error line shows (a compositor's
+// protocol error, a display's name): at most max_error_text_bytes of printable ASCII, every other
+// byte a '?', so that nothing ends the one line early or reaches the terminal as a control
+// sequence. Longer text is cut and ends in "...".
+inline constexpr std::size_t max_error_text_bytes = 256;
+std::string error_text(std::string_view text);
+
 // Bytes of one D-Bus address taken from another process (a socket path is at most 108 bytes,
 // three times that escaped, and a few of them may be listed).
 inline constexpr std::size_t max_bus_address_bytes = 4096;
 // Bytes of one accessibility event name a listener registered ("object:state-changed:focused"):
 // the longest real one is a few dozen.
 inline constexpr std::size_t max_event_name_bytes = 256;
+
+// How long set-up waits for a display server's answer (a compositor's globals, the window's first
+// configure) before it gives that server up: a peer that accepts the connection and never
+// answers must not hang the program's start.
+inline constexpr std::chrono::seconds max_setup_wait{10};
 
 // How long one drain of an event or message queue may run before the loop draws the next frame,
 // so that a peer that sends faster than the program reads can never stop the spinner.

@@ -28,6 +28,9 @@ class RepaintSchedule {
         return true;
     }
 
+    // Forgets the pending instant.
+    void clear() { pending_.reset(); }
+
     // Moves the pending instant with a clock that jumped by `by`, so it stays as far off.
     void shift(Clock::duration by) {
         if (pending_) *pending_ += by;

@@ -6,6 +6,7 @@
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "runner/window_attributes.hpp"
+#include "toolkit/tessellator.hpp"
 
 namespace runner {
 
@@ -126,7 +127,7 @@ PixelSize Runner::gather_window_input() {
     } else {
         input_.screen_size.reset();
     }
-    input_.scale_factor = static_cast<float>(info.scale_factor);
+    input_.scale_factor = info.scale_factor;
     input_.system_theme = info.system_theme;
     input_.focused = info.focused;
     return info.client_size;
@@ -137,8 +138,12 @@ toolkit::FullOutput Runner::build_frame() {
     input_.time = std::chrono::duration<double>(layer_.now() - clock_start_).count();
 
     app_->raw_input_hook(*ctx_, input_);
-    toolkit::FullOutput output =
-        ctx_->run(input_, [this](toolkit::Context& ctx) { app_->update(ctx, *frame_); });
+    toolkit::FullOutput output = ctx_->run(input_, [this](toolkit::Context& ctx) {
+        // Asked with the style this frame is built with, so a theme switch clears in the new
+        // palette.
+        ctx.set_clear_color(app_->clear_color(ctx.style()));
+        app_->update(ctx, *frame_);
+    });
 
     if (input_.close_requested) close_flag_ = true;
     // Whatever arrives from here on belongs to the next frame.
@@ -150,23 +155,17 @@ toolkit::FullOutput Runner::build_frame() {
 // frame.
 common::Result<FrameRegions, Error> Runner::paint(const toolkit::FullOutput& output,
                                                   PixelSize size) {
-    const toolkit::Meshes& meshes = ctx_->tessellate(output);
-    // With the style this frame was built with, so a theme switch clears in the new palette.
-    const toolkit::Rgba clear = app_->clear_color(ctx_->style());
+    toolkit::tessellate(*output.shapes, output.pixels_per_point, meshes_);
 
     if (auto current = window_->make_current(); !current)
         return common::Unexpected{errors::no_current_context(current.error())};
     FrameRegions regions{toolkit::PixelRect::everything(), toolkit::PixelRect::everything()};
     if (has_area(size)) {
-        toolkit::FrameDamage changed = output.damage;
-        // The clear colour shows wherever no shape covers the surface.
-        if (!(clear == last_clear_)) changed.whole_surface = true;
-        regions = damage_.next(changed, size, window_->buffer_age());
+        regions = damage_.next(output.damage, size, window_->buffer_age());
     } else {
         damage_.invalidate();  // nothing is drawn, so the next frame starts a new picture
     }
-    last_clear_ = clear;
-    painter_->paint(clear, meshes, size, regions.redraw);
+    painter_->paint(output.clear_color, meshes_, size, regions.redraw);
     return regions;
 }
 
@@ -201,9 +200,20 @@ void Runner::redraw_requested() {
 }
 
 void Runner::resized(PixelSize size) {
-    // Minimising shows as a zero size: nothing is drawn.
-    if (!window_ || size.width == 0 || size.height == 0) return;
+    if (!window_) return;
+    if (!has_area(size)) {
+        // Minimised (a zero size): nothing drawn now could be seen, and the size coming back
+        // draws a frame at once, so a frame asked for only to go on animating is not drawn. Input
+        // still gets its frame.
+        if (!input_waiting()) repaint_.clear();
+        return;
+    }
     draw_frame();
+}
+
+// Whether anything has arrived that the next frame must hand to the application.
+bool Runner::input_waiting() const {
+    return input_.close_requested || !input_.events.empty() || !input_.dropped_files.empty();
 }
 
 void Runner::close_requested() {

@@ -17,6 +17,7 @@
 #include "runner/surface_painter.hpp"
 #include "runner/window_layer.hpp"
 #include "toolkit/context.hpp"
+#include "toolkit/mesh.hpp"
 
 namespace runner {
 
@@ -72,6 +73,7 @@ class Runner final : public EventHandler {
     void after_present();
     void fail(Error error);
     void repaint_now();
+    bool input_waiting() const;
     void add_event(const toolkit::Event& event);
     void follow_clock(Clock::time_point now);
 
@@ -96,7 +98,7 @@ class Runner final : public EventHandler {
     FramePacer pacer_;
     Clock::time_point clock_seen_{};  // the loop's clock when last read, to see it go backwards
     DamageHistory damage_;
-    toolkit::Rgba last_clear_;
+    toolkit::Meshes meshes_;       // the frame's triangles, reused
     std::thread::id loop_thread_;  // where the runner was set up: the event loop's thread
     IconStep icon_;
     Clock::time_point clock_start_{};

@@ -26,4 +26,22 @@ PixelSize pixel_size(PixelSize logical, double scale) {
     return {whole_side(logical.width * s), whole_side(logical.height * s)};
 }
 
+namespace {
+
+std::uint32_t rescaled_side(std::uint32_t side, double old_scale, double new_scale) {
+    // Both scales are positive and finite here, so this is a number, though perhaps huge.
+    return whole_side(static_cast<double>(side) / old_scale * new_scale);
+}
+
+}  // namespace
+
+PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
+                                  bool keep_pixels) {
+    const bool usable =
+        std::isfinite(old_scale) && old_scale > 0.0 && std::isfinite(new_scale) && new_scale > 0.0;
+    if (keep_pixels || !usable) return size;
+    return {rescaled_side(size.width, old_scale, new_scale),
+            rescaled_side(size.height, old_scale, new_scale)};
+}
+
 }  // namespace runner

@@ -21,4 +21,17 @@ PixelSize logical_size(PixelSize pixels, double scale);
 // surface shown at that scale fills one to one.
 PixelSize pixel_size(PixelSize logical, double scale);
 
+// The client size after the scale factor changed from `old_scale` to `new_scale`: each side keeps
+// its length in device-independent units, rounded by the one rule (`whole_side`), so that a
+// window never vanishes or outgrows the window system. `keep_pixels` (maximised, full screen) or an
+// unusable scale leaves the size as it is.
+PixelSize size_after_scale_change(PixelSize size, double old_scale, double new_scale,
+                                  bool keep_pixels);
+// Whether a window keeps its pixel size across a scale change: a maximised or full-screen window
+// fills what the window system gave it (the work area, the monitor), so its content rectangle in
+// points changes instead. Every layer that resizes on a scale change asks this.
+constexpr bool keeps_pixels_on_scale_change(bool maximized, bool fullscreen) {
+    return maximized || fullscreen;
+}
+
 }  // namespace runner

@@ -30,8 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 // What the runner reads about the window at the start of every frame.
 struct WindowInfo {
-    PixelSize client_size;      // physical pixels; 0 x 0 while minimised
-    double scale_factor = 1.0;  // the window's DPI / 96
+    PixelSize client_size;  // physical pixels; 0 x 0 while minimised
+    // The window's DPI / 96, which the window keeps as a 64-bit float; from here to the toolkit
+    // (its input, pixels-per-point and the accessibility tree) it is this 32-bit float.
+    float scale_factor = 1.0f;
     bool minimized = false;
     // Read at the start of every frame, the one word on focus: a change asks for no frame, as
     // nothing drawn depends on it.

@@ -58,6 +58,6 @@ inline constexpr NodeId root_node_id = 0x5EED'0000'0000'0001ull;
 // Makes `tree` hold only its root: the window role, focused, scaling points to pixels by
 // `pixels_per_point` when given. Every frame's tree starts from it (keeping the list's memory),
 // and a bridge shows it to a client that asks before the first real tree exists.
-void reset_to_root(AccessTree& tree, std::optional<double> pixels_per_point);
+void reset_to_root(AccessTree& tree, std::optional<float> pixels_per_point);
 
 }  // namespace toolkit

@@ -5,7 +5,6 @@
 
 #include "toolkit/keyboard_zoom.hpp"
 #include "toolkit/shape_list.hpp"
-#include "toolkit/tessellator.hpp"
 
 namespace toolkit {
 
@@ -26,8 +25,6 @@ struct Context::State {
     float zoom = 1.0f;
     std::optional<float> pending_zoom;
 
-    // Kept from the previous frame.
-    Rect previous_screen_rect;
     std::uint64_t frames_begun = 0;
 
     // The frame in progress.
@@ -38,13 +35,13 @@ struct Context::State {
     Theme theme = fallback_theme;
     const Style* style = &style_of(fallback_theme);
     std::optional<Vec2> pointer;
+    Rgba clear_color = default_clear_color();
     std::vector<Event> events;
     std::vector<HoverItem> hover_items;
     ShapeList shapes;
 
     // Output buffers, reused.
     AccessTree tree;
-    Meshes meshes;
     DamageTracker damage;
 };
 
@@ -58,9 +55,7 @@ void Context::begin_frame(const RawInput& input) {
     s.events.assign(input.events.begin(), input.events.end());
 
     // The zoom is applied first, so the content rectangle is measured once, at the zoom in force.
-    float ratio = 1.0f;
     if (s.pending_zoom) {
-        ratio = s.zoom / *s.pending_zoom;
         s.zoom = *s.pending_zoom;
         s.pending_zoom.reset();
     }
@@ -68,24 +63,24 @@ void Context::begin_frame(const RawInput& input) {
     const float points_per_px = 1.0f / s.pixels_per_point;
     s.pointer.reset();
     if (input.pointer) s.pointer = *input.pointer * points_per_px;
+    // No size (minimised): no content rectangle. Nothing laid out in an empty one can be seen, so
+    // nothing in it paints or asks for another frame; the frame that brings a size back lays out
+    // afresh.
+    s.screen_rect = {};
     if (input.screen_size) {
-        s.screen_rect = {{0.0f, 0.0f},
-                         {static_cast<float>(input.screen_size->width) * points_per_px,
-                          static_cast<float>(input.screen_size->height) * points_per_px}};
-    } else {
-        // No area (minimised): the last rectangle, rescaled if the zoom changed meanwhile.
-        s.screen_rect = {s.previous_screen_rect.min * ratio, s.previous_screen_rect.max * ratio};
+        s.screen_rect.max = {static_cast<float>(input.screen_size->width) * points_per_px,
+                             static_cast<float>(input.screen_size->height) * points_per_px};
     }
-    s.previous_screen_rect = s.screen_rect;
     s.unused_panel_rect = s.screen_rect;
 
     s.theme = theme_in_force(s.theme_preference, input.system_theme);
     s.style = &style_of(s.theme);
+    s.clear_color = default_clear_color();
 
     s.hover_items.clear();
     s.shapes.begin_frame();
 
-    if (s.accessibility) reset_to_root(s.tree, static_cast<double>(s.pixels_per_point));
+    if (s.accessibility) reset_to_root(s.tree, s.pixels_per_point);
 }
 
 FullOutput Context::end_frame() {
@@ -95,14 +90,11 @@ FullOutput Context::end_frame() {
     FullOutput out;
     out.shapes = &s.shapes.flatten();
     out.pixels_per_point = s.pixels_per_point;
-    out.damage = s.damage.update(*out.shapes, s.pixels_per_point, s.screen_rect, s.theme);
+    out.clear_color = s.clear_color;
+    out.damage =
+        s.damage.update(*out.shapes, s.pixels_per_point, s.screen_rect, s.theme, s.clear_color);
     if (s.accessibility) out.platform_output.access_tree = &s.tree;
     return out;
-}
-
-const Meshes& Context::tessellate(const FullOutput& output) {
-    toolkit::tessellate(*output.shapes, output.pixels_per_point, s_->meshes);
-    return s_->meshes;
 }
 
 double Context::time() const {
@@ -145,6 +137,10 @@ void Context::request_zoom_factor(float zoom) {
 void Context::set_repaint_callback(RepaintCallback callback, void* user) {
     s_->repaint_callback = callback;
     s_->repaint_user = user;
+}
+
+void Context::set_clear_color(const Rgba& color) {
+    s_->clear_color = color;
 }
 
 void Context::set_theme_preference(ThemePreference preference) {

@@ -5,8 +5,9 @@
 //   begin_frame(input)   applies a pending zoom, fixes pixels-per-point and the content rectangle,
 //                        picks the style of the theme in force, starts the accessibility tree;
 //   ... the view builds its widgets (CentralPanel::show and friends) ...
-//   end_frame()          keyboard zoom, accessibility tree, returns the frame's FullOutput;
-//   tessellate(output)   turns the output's shapes into triangles at its pixels-per-point.
+//   end_frame()          keyboard zoom, accessibility tree, damage; returns the frame's FullOutput,
+//                        which holds all that painting needs (toolkit::tessellate makes its
+//                        triangles).
 // Everything the output points at stays valid until the next begin_frame. Once its buffers have
 // grown, a frame allocates nothing.
 #include <cstdint>
@@ -15,7 +16,6 @@
 
 #include "toolkit/access.hpp"
 #include "toolkit/input.hpp"
-#include "toolkit/mesh.hpp"
 #include "toolkit/output.hpp"
 #include "toolkit/response.hpp"
 #include "toolkit/style.hpp"
@@ -37,8 +37,6 @@ class Context {
 
     void begin_frame(const RawInput& input);
     FullOutput end_frame();
-    // Triangles of `output`'s shapes at `output.pixels_per_point`; valid until the next call.
-    const Meshes& tessellate(const FullOutput& output);
 
     // Runs one whole frame: begin_frame, `build(*this)`, end_frame.
     template <class F>
@@ -66,6 +64,9 @@ class Context {
     // begin_frame, and a repaint is requested at once.
     void request_zoom_factor(float zoom);
     void set_repaint_callback(RepaintCallback callback, void* user);
+    // The clear colour of the frame in progress (`default_clear_color()` unless set); the output
+    // carries it, and a change repaints the whole surface.
+    void set_clear_color(const Rgba& color);
     void set_theme_preference(ThemePreference preference);
     // Tree building is off until asked for, then on for good.
     void enable_accessibility();

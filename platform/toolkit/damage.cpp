@@ -51,10 +51,10 @@ PixelRect shape_pixel_bounds(const ClippedShape& cs, const PaintList& list, floa
 }
 
 FrameDamage DamageTracker::update(const PaintList& shapes, float ppp, const Rect& screen_rect,
-                                  Theme theme) {
+                                  Theme theme, const Rgba& clear_color) {
     FrameDamage damage;
-    damage.whole_surface =
-        !valid_ || ppp != pixels_per_point_ || !(screen_rect == screen_rect_) || theme != theme_;
+    damage.whole_surface = !valid_ || ppp != pixels_per_point_ || !(screen_rect == screen_rect_) ||
+                           theme != theme_ || !(clear_color == clear_color_);
     if (!damage.whole_surface) {
         // Pair shapes by paint order: a shape that differs from its counterpart changes both
         // places, and so does one without a counterpart.
@@ -85,6 +85,7 @@ FrameDamage DamageTracker::update(const PaintList& shapes, float ppp, const Rect
     pixels_per_point_ = ppp;
     screen_rect_ = screen_rect;
     theme_ = theme;
+    clear_color_ = clear_color;
     valid_ = true;
     return damage;
 }

@@ -5,6 +5,7 @@
 // before, and so come out the same.
 #include <cstdint>
 
+#include "toolkit/color.hpp"
 #include "toolkit/geometry.hpp"
 #include "toolkit/shape.hpp"
 #include "toolkit/style.hpp"
@@ -34,8 +35,8 @@ struct PixelRect {
 };
 
 struct FrameDamage {
-    // The first frame, and any change of surface size, pixels-per-point (scale or zoom) or theme:
-    // nothing on the surface can be kept.
+    // The first frame, and any change of surface size, pixels-per-point (scale or zoom), theme or
+    // clear colour (it shows wherever no shape covers the surface): nothing on it can be kept.
     bool whole_surface = true;
     // Otherwise what differs from the previous frame; empty when nothing does.
     PixelRect rect;
@@ -51,13 +52,14 @@ class DamageTracker {
     // This frame's damage against the previous call's shapes, which it then replaces. Once its
     // buffers have grown it allocates nothing.
     FrameDamage update(const PaintList& shapes, float pixels_per_point, const Rect& screen_rect,
-                       Theme theme);
+                       Theme theme, const Rgba& clear_color);
 
   private:
     PaintList previous_;
     float pixels_per_point_ = 0.0f;
     Rect screen_rect_;
     Theme theme_ = fallback_theme;
+    Rgba clear_color_;
     bool valid_ = false;
 };
 

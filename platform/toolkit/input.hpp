@@ -10,11 +10,8 @@
 
 namespace toolkit {
 
-// A key as the active keyboard layout names it, by the character it types. Only the characters the
-// toolkit acts on are listed; everything else is `other`.
-enum class Key : std::uint8_t { other, plus, equals, minus, digit0 };
-
-// Where a key sits, named after a US layout. Consulted only when the layout's character is `other`.
+// Where a key sits, named after a US layout. Window layers name only the positions below; the
+// keyboard zoom looks at them when the key's character is none it knows (keyboard_zoom.hpp).
 enum class PhysicalKey : std::uint8_t {
     other,
     equal,  // the "=" key right of "0"
@@ -31,8 +28,13 @@ struct Modifiers {
     bool alt = false;
 };
 
+// A key going down or up, as the window layer found it: what the active layout types on it and
+// where it sits. Which of these the toolkit acts on is its own rule, not the layer's.
 struct KeyEvent {
-    Key key = Key::other;
+    // The one character the layout gives the key at the level its modifiers select (Shift, Caps
+    // Lock, Num Lock, AltGr; Ctrl plays no part), keypad keys included; 0 when the key types
+    // none (a dead key, a function or modifier key) or more than one.
+    char32_t character = 0;
     PhysicalKey physical = PhysicalKey::other;
     Modifiers modifiers;
     bool pressed = true;  // key-down (auto-repeats included) or key-up

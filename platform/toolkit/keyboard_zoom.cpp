@@ -34,8 +34,23 @@ float zoom_out_step(float zoom) {
     return clamp_to_tenths(zoom - 0.1f);
 }
 
+Key key_from_character(char32_t character) {
+    switch (character) {
+        case U'+':
+            return Key::plus;
+        case U'=':
+            return Key::equals;
+        case U'-':
+            return Key::minus;
+        case U'0':
+            return Key::digit0;
+        default:
+            return Key::other;
+    }
+}
+
 Key effective_key(const KeyEvent& key) {
-    if (key.key != Key::other) return key.key;
+    if (const Key named = key_from_character(key.character); named != Key::other) return named;
     switch (key.physical) {
         case PhysicalKey::equal:
             return Key::equals;

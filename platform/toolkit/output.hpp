@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "toolkit/access.hpp"
+#include "toolkit/color.hpp"
 #include "toolkit/damage.hpp"
 #include "toolkit/shape.hpp"
 
@@ -19,7 +20,10 @@ struct FullOutput {
     // Owned by the context, valid until the next begin_frame.
     const PaintList* shapes = nullptr;
     float pixels_per_point = 1.0f;
-    // What the shapes change against the previous frame's, in physical pixels.
+    // What the surface is cleared to before the shapes are painted.
+    Rgba clear_color = default_clear_color();
+    // What the frame changes against the previous one's, in physical pixels: its shapes and its
+    // clear colour.
     FrameDamage damage;
 };
 

@@ -41,7 +41,8 @@ Response Spinner::show(Ui& ui) const {
     const Response slot = ui.allocate_hover_item({side, side});
     if (AccessNode* node = ui.ctx().access_node(slot.id, Role::progress_indicator)) {
         node->bounds =
-            AccessRect{slot.rect.min.x, slot.rect.min.y, slot.rect.max.x, slot.rect.max.y};
+            AccessRect{static_cast<double>(slot.rect.min.x), static_cast<double>(slot.rect.min.y),
+                       static_cast<double>(slot.rect.max.x), static_cast<double>(slot.rect.max.y)};
     }
 
     Rect square;

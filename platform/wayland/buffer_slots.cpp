@@ -4,21 +4,16 @@
 
 namespace wayland {
 
-toolkit::PixelRect BufferSlots::whole() const {
-    return {0, 0, static_cast<std::int32_t>(size_.width), static_cast<std::int32_t>(size_.height)};
-}
-
 void BufferSlots::picture_size(runner::PixelSize size) {
-    if (size == size_) return;
-    size_ = size;
-    unshown_ = whole();
+    if (size == unshown_.size()) return;
+    unshown_.resize(size);
     for (Slot& s : slots_)
-        s.stale = whole();
+        s.stale = unshown_.whole();
 }
 
 void BufferSlots::picture_changed(const toolkit::PixelRect& rect) {
-    const toolkit::PixelRect r = rect.intersect(whole());
-    unshown_ = unshown_.union_with(r);
+    const toolkit::PixelRect r = rect.intersect(unshown_.whole());
+    unshown_.add(r);
     for (Slot& s : slots_)
         s.stale = s.stale.union_with(r);
 }
@@ -29,7 +24,7 @@ std::optional<BufferSlots::Pick> BufferSlots::pick() const {
     std::int64_t best_area = -1;
     for (std::size_t i = 0; i < most; ++i) {
         const Slot& s = slots_[i];
-        if (!s.exists || s.busy || !(s.size == size_)) continue;
+        if (!s.exists || s.busy || !(s.size == unshown_.size())) continue;
         const std::int64_t area =
             s.stale.empty() ? 0 : std::int64_t(s.stale.x1 - s.stale.x0) * (s.stale.y1 - s.stale.y0);
         if (!best || area < best_area) {
@@ -46,7 +41,7 @@ std::optional<BufferSlots::Pick> BufferSlots::pick() const {
 }
 
 void BufferSlots::created(std::size_t slot) {
-    slots_[slot] = Slot{true, false, size_, whole()};
+    slots_[slot] = Slot{true, false, unshown_.size(), unshown_.whole()};
 }
 
 void BufferSlots::dropped(std::size_t slot) {
@@ -59,10 +54,9 @@ void BufferSlots::released(std::size_t slot) {
 
 BufferSlots::Fill BufferSlots::fill(std::size_t slot) {
     Slot& s = slots_[slot];
-    const Fill f{s.stale, unshown_};
+    const Fill f{s.stale, unshown_.take()};
     s.stale = {};
     s.busy = true;
-    unshown_ = {};
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "freedesktop/own_present.hpp"
 #include "runner/settings.hpp"
 #include "toolkit/damage.hpp"
 
@@ -15,7 +16,7 @@ namespace wayland {
 
 class BufferSlots {
   public:
-    static constexpr std::size_t most = 3;
+    static constexpr std::size_t most = freedesktop::most_presents_in_flight;
 
     // What to do with the slot `pick` chose.
     enum class Action { use, create, recreate };  // recreate: drop its buffer, then create
@@ -56,11 +57,8 @@ class BufferSlots {
         runner::PixelSize size;
         toolkit::PixelRect stale;  // what differs from the picture
     };
-    toolkit::PixelRect whole() const;
-
     std::array<Slot, most> slots_{};
-    runner::PixelSize size_;
-    toolkit::PixelRect unshown_;  // changes the compositor has not been given
+    freedesktop::UnshownChange unshown_;  // changes the compositor has not been given
 };
 
 }  // namespace wayland

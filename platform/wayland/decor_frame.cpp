@@ -2,7 +2,11 @@
 
 #include <libdecor.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "freedesktop/library_messages.hpp"
 
 namespace wayland {
 
@@ -10,13 +14,19 @@ namespace {
 
 class LibdecorFrame final : public DecorFrame {
   public:
-    explicit LibdecorFrame(Events& events) : events_(events) {}
+    explicit LibdecorFrame(Events& events) : events_(events) { open_frames.push_back(this); }
     ~LibdecorFrame() override {
         if (frame_) libdecor_frame_unref(frame_);
         if (context_) libdecor_unref(context_);
+        std::erase(open_frames, this);
     }
 
     bool open(wl_display* display, wl_surface* surface, const Start& start) {
+        // libdecor loads its plugin here and the plugin sets itself up: its chatter (the GTK
+        // plugin's toolkit complains of a compositor without a seat) is not the program's, whose
+        // standard error carries its own error line alone. What libdecor reports as a failure
+        // comes through on_error and is kept for the window's error line.
+        const freedesktop::LibraryMessagesMuted muted;
         context_ = libdecor_new(display, &context_interface);
         if (!context_) return false;
         frame_ = libdecor_decorate(context_, surface, &frame_interface, this);
@@ -38,9 +48,19 @@ class LibdecorFrame final : public DecorFrame {
                                             static_cast<int>(limits.max.height));
     }
 
-    // libdecor reports its own failures (a protocol it needs missing) here; the frame then goes
-    // without decorations, which is no reason to end the program.
-    static void on_error(libdecor*, libdecor_error, const char*) {}
+    std::string failure() const override { return failure_; }
+
+    // libdecor reports its own failures (a protocol it needs missing, a configuration it
+    // refuses) here; the frame then goes without decorations, which alone is no reason to end
+    // the program. The first is kept for the window's error line.
+    static void on_error(libdecor* context, libdecor_error, const char* message) {
+        // A context still being made (libdecor_new may report) is the one not yet kept.
+        const auto self = std::find_if(open_frames.begin(), open_frames.end(), [context](auto* f) {
+            return f->context_ == context || f->context_ == nullptr;
+        });
+        if (self == open_frames.end() || !(*self)->failure_.empty()) return;
+        (*self)->failure_ = message && *message ? message : "a failure it did not name";
+    }
 
     static void on_configure(libdecor_frame* frame, libdecor_configuration* configuration,
                              void* data) {
@@ -74,9 +94,13 @@ class LibdecorFrame final : public DecorFrame {
     static libdecor_interface context_interface;
     static libdecor_frame_interface frame_interface;
 
+    // The frames whose contexts may report (libdecor's error callback names the context alone).
+    static std::vector<LibdecorFrame*> open_frames;
+
     Events& events_;
     libdecor* context_ = nullptr;
     libdecor_frame* frame_ = nullptr;
+    std::string failure_;
 };
 
 // Filled member by member: the reserved members stay null.
@@ -93,6 +117,7 @@ libdecor_frame_interface make_frame_interface() {
     i.dismiss_popup = &LibdecorFrame::on_dismiss_popup;
     return i;
 }
+std::vector<LibdecorFrame*> LibdecorFrame::open_frames;
 libdecor_interface LibdecorFrame::context_interface = make_context_interface();
 libdecor_frame_interface LibdecorFrame::frame_interface = make_frame_interface();
 

@@ -44,6 +44,8 @@ class DecorFrame {
     virtual ~DecorFrame() = default;
     // New content limits (the scale changed), taken at the next commit.
     virtual void set_limits(const ToplevelLimits& limits) = 0;
+    // The first failure libdecor reported, in its words; empty while there is none.
+    virtual std::string failure() const = 0;
 };
 
 }  // namespace wayland

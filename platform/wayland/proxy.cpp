@@ -1,6 +1,7 @@
 #include "wayland/proxy.hpp"
 
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <wayland-egl.h>
 
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
@@ -36,6 +37,33 @@ void destroy_proxy(wl_surface* proxy) {
 }
 void destroy_proxy(wl_callback* proxy) {
     wl_callback_destroy(proxy);
+}
+void destroy_proxy(wl_keyboard* proxy) {
+    if (wl_keyboard_get_version(proxy) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(proxy);
+    else
+        wl_keyboard_destroy(proxy);
+}
+void destroy_proxy(wl_pointer* proxy) {
+    if (wl_pointer_get_version(proxy) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(proxy);
+    else
+        wl_pointer_destroy(proxy);
+}
+void destroy_proxy(wl_buffer* proxy) {
+    wl_buffer_destroy(proxy);
+}
+void destroy_proxy(wl_shm_pool* proxy) {
+    wl_shm_pool_destroy(proxy);
+}
+void destroy_proxy(wl_data_offer* proxy) {
+    wl_data_offer_destroy(proxy);
+}
+void destroy_proxy(wl_event_queue* queue) {
+    wl_event_queue_destroy(queue);
+}
+void destroy_proxy(wl_cursor_theme* theme) {
+    wl_cursor_theme_destroy(theme);
 }
 void destroy_proxy(wl_data_device_manager* proxy) {
     wl_data_device_manager_destroy(proxy);

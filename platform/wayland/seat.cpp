@@ -94,27 +94,17 @@ Seat::Seat(WaylandLayer& layer, wl_seat* seat, std::uint32_t name)
 Seat::~Seat() {
     drop_keyboard();
     drop_pointer();
-    if (cursor_surface_) wl_surface_destroy(cursor_surface_);
-    if (cursor_theme_) wl_cursor_theme_destroy(cursor_theme_);
 }
 
 void Seat::drop_keyboard() {
     if (!wl_keyboard_) return;
-    if (wl_keyboard_get_version(wl_keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
-        wl_keyboard_release(wl_keyboard_);
-    else
-        wl_keyboard_destroy(wl_keyboard_);
-    wl_keyboard_ = nullptr;
+    wl_keyboard_.reset();
     keyboard_.leave();
 }
 
 void Seat::drop_pointer() {
     if (!pointer_) return;
-    if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION)
-        wl_pointer_release(pointer_);
-    else
-        wl_pointer_destroy(pointer_);
-    pointer_ = nullptr;
+    pointer_.reset();
     pointer_left();
 }
 
@@ -123,12 +113,12 @@ void Seat::capabilities(std::uint32_t capabilities) {
     const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (!keyboard) drop_keyboard();
     if (keyboard && !wl_keyboard_) {
-        wl_keyboard_ = wl_seat_get_keyboard(seat_);
+        wl_keyboard_.reset(wl_seat_get_keyboard(seat_));
         wl_keyboard_add_listener(wl_keyboard_, &keyboard_listener, this);
     }
     if (!pointer) drop_pointer();
     if (pointer && !pointer_) {
-        pointer_ = wl_seat_get_pointer(seat_);
+        pointer_.reset(wl_seat_get_pointer(seat_));
         wl_pointer_add_listener(pointer_, &pointer_listener, this);
     }
 }
@@ -168,9 +158,8 @@ void Seat::pointer_entered(std::uint32_t serial, wl_surface* surface) {
     if (!pointer_ || !layer_.shm() || !layer_.compositor()) return;
     const int scale = layer_.window() ? layer_.window()->cursor_scale() : 1;
     if (!cursor_theme_ || cursor_scale_ != scale) {
-        if (cursor_theme_) wl_cursor_theme_destroy(cursor_theme_);
-        cursor_theme_ =
-            wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursor_size() * scale, layer_.shm());
+        cursor_theme_.reset(wl_cursor_theme_load(std::getenv("XCURSOR_THEME"),
+                                                 cursor_size() * scale, layer_.shm()));
         cursor_scale_ = scale;
     }
     if (!cursor_theme_) return;
@@ -180,7 +169,7 @@ void Seat::pointer_entered(std::uint32_t serial, wl_surface* surface) {
     wl_cursor_image* image = cursor->images[0];
     wl_buffer* buffer = wl_cursor_image_get_buffer(image);
     if (!buffer) return;
-    if (!cursor_surface_) cursor_surface_ = wl_compositor_create_surface(layer_.compositor());
+    if (!cursor_surface_) cursor_surface_.reset(wl_compositor_create_surface(layer_.compositor()));
     if (!cursor_surface_) return;
     // A buffer whose size is not a multiple of its scale is a protocol error.
     const bool scaled = image->width % scale == 0 && image->height % scale == 0;

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "runner/window_layer.hpp"
-#include "wayland/keyboard.hpp"
 #include "wayland/proxy.hpp"
+#include "wayland/wayland_keyboard.hpp"
 
 struct wl_seat;
 struct wl_keyboard;
@@ -50,13 +50,14 @@ class Seat {
     WaylandLayer& layer_;
     Proxy<wl_seat> seat_;
     std::uint32_t name_;
-    wl_keyboard* wl_keyboard_ = nullptr;
-    wl_pointer* pointer_ = nullptr;
+    Proxy<wl_keyboard> wl_keyboard_;
+    Proxy<wl_pointer> pointer_;
     bool over_window_ = false;  // the pointer is over our surface, not a decoration's or another's
     Keyboard keyboard_;
     // The default arrow, from the cursor theme, at the scale it was loaded for.
-    wl_cursor_theme* cursor_theme_ = nullptr;
-    wl_surface* cursor_surface_ = nullptr;
+    // Declared so that the surface goes before the theme whose buffer it shows.
+    Proxy<wl_cursor_theme> cursor_theme_;
+    Proxy<wl_surface> cursor_surface_;
     int cursor_scale_ = 0;
 };
 

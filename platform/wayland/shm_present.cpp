@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace wayland {
@@ -18,15 +19,15 @@ const wl_buffer_listener buffer_listener = {&ShmPresent::on_release};
 }  // namespace
 
 ShmPresent::ShmPresent(wl_display* display, wl_shm* shm, wl_surface* surface,
-                       std::unique_ptr<OffscreenTarget> target)
+                       std::unique_ptr<freedesktop::OffscreenTarget> target)
     : display_(display), shm_(shm), surface_(surface), target_(std::move(target)) {
-    queue_ = wl_display_create_queue(display_);
+    queue_.reset(wl_display_create_queue(display_));
 }
 
 std::unique_ptr<ShmPresent> ShmPresent::create(wl_display* display, wl_shm* shm,
                                                wl_surface* surface, const runner::GlContext& gl) {
     if (!display || !shm || !surface) return nullptr;
-    auto target = OffscreenTarget::create(gl);
+    auto target = freedesktop::OffscreenTarget::create(gl);
     if (!target) return nullptr;
     auto present =
         std::unique_ptr<ShmPresent>(new ShmPresent(display, shm, surface, std::move(target)));
@@ -37,7 +38,6 @@ std::unique_ptr<ShmPresent> ShmPresent::create(wl_display* display, wl_shm* shm,
 ShmPresent::~ShmPresent() {
     for (std::size_t i = 0; i < buffers_.size(); ++i)
         drop_buffer(i);
-    if (queue_) wl_event_queue_destroy(queue_);
 }
 
 bool ShmPresent::bind(runner::PixelSize size) {
@@ -51,38 +51,34 @@ bool ShmPresent::make_buffer(std::size_t slot) {
     const std::size_t stride = std::size_t(size.width) * 4;
     const std::size_t bytes = stride * size.height;
     if (bytes == 0 || bytes > static_cast<std::size_t>(INT32_MAX)) return false;
-    const int fd = memfd_create("velomire-frame", MFD_CLOEXEC);
-    if (fd < 0) return false;
-    void* memory = MAP_FAILED;
-    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0)
-        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-        close(fd);
-        return false;
-    }
-    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(bytes));
-    close(fd);  // the compositor has its own copy of the descriptor once the request is sent
-    wl_buffer* buffer =
+    std::optional<freedesktop::SharedFrameMemory> shared = freedesktop::shared_frame_memory(bytes);
+    if (!shared) return false;
+    void* memory = shared->memory;
+    Proxy<wl_shm_pool> pool(
+        wl_shm_create_pool(shm_, shared->fd.get(), static_cast<std::int32_t>(bytes)));
+    shared->fd.reset();  // the compositor has its own copy once the request is sent
+    Proxy<wl_buffer> buffer(
         pool ? wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(size.width),
                                          static_cast<std::int32_t>(size.height),
                                          static_cast<std::int32_t>(stride), WL_SHM_FORMAT_XRGB8888)
-             : nullptr;
-    if (pool) wl_shm_pool_destroy(pool);  // the buffer keeps the memory in use
+             : nullptr);
+    pool.reset();  // the buffer keeps the memory in use
     if (!buffer) {
         munmap(memory, bytes);
         return false;
     }
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(buffer), queue_);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(buffer.get()), queue_);
     Buffer& b = buffers_[slot];
-    b = Buffer{this,   slot,  buffer,
-               memory, bytes, PixelMemory{static_cast<std::uint8_t*>(memory), stride, size}};
-    wl_buffer_add_listener(buffer, &buffer_listener, &b);
+    b = Buffer{
+        this,   slot,  std::move(buffer),
+        memory, bytes, freedesktop::PixelMemory{static_cast<std::uint8_t*>(memory), stride, size}};
+    wl_buffer_add_listener(b.buffer, &buffer_listener, &b);
     return true;
 }
 
 void ShmPresent::drop_buffer(std::size_t slot) {
     Buffer& b = buffers_[slot];
-    if (b.buffer) wl_buffer_destroy(b.buffer);
+    b.buffer.reset();
     if (b.memory) munmap(b.memory, b.bytes);
     b = Buffer{};
     slots_.dropped(slot);

@@ -2,18 +2,21 @@
 // Presenting only what changed where EGL cannot say so: on Mesa's software path EGL puts each
 // frame into a wl_shm buffer of its own and tells the compositor that all of it changed, so the
 // compositor recomposes the whole window every frame. Here frames are drawn off-screen instead
-// (OffscreenTarget), only the changed pixels are copied into a released buffer of the program's
-// own (BufferSlots: at most three), and the surface is told that only they changed.
+// (freedesktop::OffscreenTarget), only the changed pixels are copied into a released buffer of the
+// program's own (BufferSlots: at most freedesktop::most_presents_in_flight), and the surface is
+// told that only they changed.
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <memory>
 
+#include "freedesktop/offscreen_target.hpp"
+#include "freedesktop/own_present.hpp"
 #include "runner/gl_context.hpp"
 #include "runner/settings.hpp"
 #include "toolkit/damage.hpp"
 #include "wayland/buffer_slots.hpp"
-#include "wayland/offscreen_target.hpp"
+#include "wayland/proxy.hpp"
 
 struct wl_display;
 struct wl_event_queue;
@@ -26,7 +29,7 @@ namespace wayland {
 class ShmPresent {
   public:
     // How long a present waits for the compositor to release a buffer when it holds all of them.
-    static constexpr std::chrono::milliseconds release_patience{50};
+    static constexpr std::chrono::milliseconds release_patience = freedesktop::present_patience;
 
     // Null where the context cannot draw off-screen. Needs the context current.
     static std::unique_ptr<ShmPresent> create(wl_display* display, wl_shm* shm, wl_surface* surface,
@@ -62,13 +65,13 @@ class ShmPresent {
     struct Buffer {
         ShmPresent* owner = nullptr;
         std::size_t slot = 0;
-        wl_buffer* buffer = nullptr;
+        Proxy<wl_buffer> buffer;
         void* memory = nullptr;
         std::size_t bytes = 0;
-        PixelMemory pixels;
+        freedesktop::PixelMemory pixels;
     };
     ShmPresent(wl_display* display, wl_shm* shm, wl_surface* surface,
-               std::unique_ptr<OffscreenTarget> target);
+               std::unique_ptr<freedesktop::OffscreenTarget> target);
     bool make_buffer(std::size_t slot);
     void drop_buffer(std::size_t slot);
     // Dispatches the releases already read; with `patience`, waits that long for one.
@@ -77,8 +80,9 @@ class ShmPresent {
     wl_display* display_;
     wl_shm* shm_;
     wl_surface* surface_;
-    wl_event_queue* queue_ = nullptr;  // the buffers' own, so waiting dispatches nothing else
-    std::unique_ptr<OffscreenTarget> target_;
+    // The buffers' own, so waiting dispatches nothing else; it goes after them (declared first).
+    Proxy<wl_event_queue> queue_;
+    std::unique_ptr<freedesktop::OffscreenTarget> target_;
     BufferSlots slots_;
     std::array<Buffer, BufferSlots::most> buffers_{};
 };

@@ -1,5 +1,5 @@
 // The stand-in for a build without libwayland: Wayland is never available.
-#include "wayland/run.hpp"
+#include "wayland/wayland_run.hpp"
 
 #include "runner/error_catalogue.hpp"
 

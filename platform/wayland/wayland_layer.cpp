@@ -11,12 +11,14 @@
 #include <utility>
 
 #include "runner/error_catalogue.hpp"
-#include "wayland/drop_target.hpp"
+#include "runner/limits.hpp"
+#include "wayland/client_log.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
 #include "wayland/protocols/viewporter-client-protocol.h"
 #include "wayland/protocols/xdg-decoration-unstable-v1-client-protocol.h"
 #include "wayland/protocols/xdg-shell-client-protocol.h"
 #include "wayland/seat.hpp"
+#include "wayland/wayland_drop_target.hpp"
 #include "wayland/wayland_window.hpp"
 
 namespace wayland {
@@ -62,21 +64,40 @@ const wl_output_listener output_listener = make_output_listener();
 const wl_registry_listener registry_listener = {&WaylandLayer::on_global,
                                                 &WaylandLayer::on_global_remove};
 
+namespace {
+
+// Why connecting failed, naming what libwayland tried: the descriptor WAYLAND_SOCKET names
+// (which libwayland takes first, and forgets only once connected), else the display's name.
+runner::Error not_connected() {
+    const std::string why = client_log::last();
+    if (const char* socket = std::getenv("WAYLAND_SOCKET"))
+        return runner::errors::no_compositor_on_socket(runner::limits::error_text(socket), why);
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return runner::errors::no_compositor(runner::limits::error_text(name ? name : "wayland-0"),
+                                         why);
+}
+
+}  // namespace
+
 common::Result<std::unique_ptr<WaylandLayer>, runner::Error> WaylandLayer::connect(
-    std::string app_name) {
+    std::string app_name, std::chrono::milliseconds patience) {
+    // libwayland's messages stay off standard error from the first call on.
+    client_log::install();
+    client_log::clear();
     wl_display* display = wl_display_connect(nullptr);
-    if (!display) {
-        const char* name = std::getenv("WAYLAND_DISPLAY");
-        return common::Unexpected{
-            runner::errors::no_compositor(name && *name ? name : "wayland-0")};
-    }
+    if (!display) return common::Unexpected{not_connected()};
     auto layer = std::unique_ptr<WaylandLayer>(new WaylandLayer(display, std::move(app_name)));
     if (!layer->desktop().ok()) return common::Unexpected{runner::errors::wake_pipe_failed()};
     layer->registry_.reset(wl_display_get_registry(display));
     wl_registry_add_listener(layer->registry_, &registry_listener, layer.get());
-    // The globals, then the first events of each (output scales and modes, seat capabilities).
-    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
-        return common::Unexpected{runner::errors::compositor_closed()};
+    // The globals, then the first events of each (output scales and modes, seat capabilities),
+    // both within one bound: a peer that takes the connection and never answers is no compositor.
+    const runner::Clock::time_point deadline = layer->now() + patience;
+    if (!layer->sync(deadline) || !layer->sync(deadline)) {
+        if (wl_display_get_error(display) != 0)
+            return common::Unexpected{runner::errors::compositor_closed(layer->protocol_error())};
+        return common::Unexpected{runner::errors::compositor_silent(patience)};
+    }
     if (!layer->compositor_)
         return common::Unexpected{runner::errors::compositor_lacks("wl_compositor 4")};
     if (!layer->wm_base_)
@@ -222,7 +243,20 @@ bool WaylandLayer::read_and_dispatch(int timeout_ms) {
     } else {
         wl_display_cancel_read(display_);
     }
-    return wl_display_dispatch_pending(display_) >= 0;
+    if (wl_display_dispatch_pending(display_) < 0) return false;
+    if (window_) window_->settle();
+    return true;
+}
+
+bool WaylandLayer::sync(runner::Clock::time_point deadline) {
+    bool done = false;
+    static const wl_callback_listener listener = {
+        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+    const Proxy<wl_callback> callback(wl_display_sync(display_));
+    if (!callback) return false;
+    wl_callback_add_listener(callback, &listener, &done);
+    return dispatch_until([&done] { return done; },
+                          std::chrono::ceil<std::chrono::milliseconds>(deadline - now()));
 }
 
 bool WaylandLayer::dispatch_until(const std::function<bool()>& done,
@@ -277,9 +311,21 @@ common::Result<void, runner::Error> WaylandLayer::run(runner::EventHandler& hand
     handler.loop_exiting();
     handler_ = nullptr;
     if (lost) {
-        return common::Unexpected{runner::errors::compositor_lost()};
+        return common::Unexpected{lost_connection()};
     }
     return {};
+}
+
+std::string WaylandLayer::protocol_error() const {
+    // libwayland logs the compositor's error event as it takes it; any other failure (the
+    // compositor gone, a write refused) leaves nothing worth adding.
+    const wl_interface* on = nullptr;
+    wl_display_get_protocol_error(display_, &on, nullptr);
+    return on ? client_log::last() : std::string();
+}
+
+runner::Error WaylandLayer::lost_connection() const {
+    return runner::errors::compositor_lost(protocol_error());
 }
 
 }  // namespace wayland

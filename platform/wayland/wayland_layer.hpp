@@ -5,6 +5,7 @@
 // The loop sleeps in one poll() on the compositor's socket and the wake-up pipe, until the
 // earliest repaint time the runner names; a frame is drawn only once the compositor has asked for
 // it with the last frame's callback.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "common/result.hpp"
 #include "freedesktop/desktop_layer.hpp"
+#include "runner/limits.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/proxy.hpp"
 
@@ -46,10 +48,12 @@ struct Output {
 
 class WaylandLayer final : public freedesktop::DesktopLayer {
   public:
-    // Connects to the compositor named by WAYLAND_DISPLAY (wayland-0 when unset) and binds its
-    // globals; errors are of the event-loop kind.
+    // Connects to the compositor on WAYLAND_SOCKET's descriptor, else at WAYLAND_DISPLAY
+    // (wayland-0 when unset), and binds its globals; errors are of the event-loop kind, naming
+    // what was tried. libwayland's own messages never reach standard error (client_log). A
+    // compositor that does not answer within `patience` counts as none.
     static common::Result<std::unique_ptr<WaylandLayer>, runner::Error> connect(
-        std::string app_name);
+        std::string app_name, std::chrono::milliseconds patience = runner::limits::max_setup_wait);
     ~WaylandLayer() override;
     WaylandLayer(const WaylandLayer&) = delete;
     WaylandLayer& operator=(const WaylandLayer&) = delete;
@@ -79,6 +83,9 @@ class WaylandLayer final : public freedesktop::DesktopLayer {
     // A close request: drawn even while the compositor does not ask for frames (a hidden window).
     void request_urgent_paint() { paint_wanted_ = urgent_paint_ = true; }
     void window_destroyed(const WaylandWindow* window);
+    // The connection failed while running: the error, with the compositor's protocol error
+    // where it sent one.
+    runner::Error lost_connection() const;
     // Waits for events until `done` holds, at most `patience`; false on a lost connection or
     // when time ran out.
     bool dispatch_until(const std::function<bool()>& done, std::chrono::milliseconds patience);
@@ -90,6 +97,9 @@ class WaylandLayer final : public freedesktop::DesktopLayer {
 
   private:
     WaylandLayer(wl_display* display, std::string app_name);
+    // Waits, at most until `deadline`, for the compositor to have handled every request sent so
+    // far (wl_display_sync); false on a lost connection or when time ran out.
+    bool sync(runner::Clock::time_point deadline);
     // One turn of reading: flushes requests, polls the socket and the wake-up pipe for at most
     // `timeout_ms` (-1: until something arrives), reads what came (one socket buffer at most)
     // and dispatches it. False once the connection has failed.
@@ -97,6 +107,9 @@ class WaylandLayer final : public freedesktop::DesktopLayer {
     // The window's accessibility bridge, while there is one.
     freedesktop::AtspiBridge* bridge() const;
     bool may_paint() const;
+    // The protocol error the compositor ended the connection with, as libwayland logged it
+    // (client_log); empty for any other failure.
+    std::string protocol_error() const;
     // The drop target on the seat, once both the seat and the data device manager are bound and
     // while the settings allow drops; a seat that comes back gets its data device anew.
     void make_drop_target();

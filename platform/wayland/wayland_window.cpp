@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/library_messages.hpp"
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "wayland/protocols/fractional-scale-v1-client-protocol.h"
@@ -17,9 +17,6 @@
 namespace wayland {
 
 namespace {
-
-// How long set-up waits for the compositor's first configure, which must come before a buffer.
-constexpr std::chrono::seconds configure_patience{10};
 
 void* load_gl(const char* name, void* user) {
     return static_cast<const EglSurface*>(user)->proc_address(name);
@@ -81,13 +78,13 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
         wp_fractional_scale_v1_add_listener(w.fractional_, &fractional_listener, &w);
     }
     // The scale guessed until the compositor says one: the largest of all outputs, which is the
-    // one scale there is on a desktop of one monitor. Whatever it says before the first frame
-    // (KWin: the fractional scale, before the first configure) replaces the guess, and the first
-    // buffer is the settings' size in pixels at that scale.
+    // one scale there is on a desktop of one monitor. Whatever it says replaces the guess, and
+    // the window has the settings' size in pixels at the scale it says (SurfaceSizing).
     std::vector<std::int32_t> scales;
     for (const auto& output : layer.outputs())
         scales.push_back(output->scale);
-    w.sizing_ = SurfaceSizing(attributes.inner_size, buffer_scale(scales), w.viewport_ != nullptr);
+    w.sizing_ = SurfaceSizing(attributes.inner_size, buffer_scale(scales),
+                              w.fractional_ != nullptr && w.viewport_ != nullptr);
     w.limits_ = toplevel_limits(attributes, w.sizing_.logical(), w.sizing_.scale());
     // Client-side decorations where the compositor draws none; else our own toplevel.
     if (!layer.decoration_manager() && attributes.decorations) {
@@ -100,13 +97,17 @@ common::Result<std::unique_ptr<WaylandWindow>, runner::Error> WaylandWindow::cre
     // The role's first commit carries no buffer; the compositor answers with a configure, and only
     // then may a buffer be attached.
     wl_surface_commit(w.surface_);
-    if (!layer.dispatch_until([&w] { return w.configured_; }, configure_patience))
-        return no_window("the compositor did not configure the window");
+    if (!layer.dispatch_until([&w] { return w.configured_; }, runner::limits::max_setup_wait)) {
+        const std::string decor_failure = w.decor_ ? w.decor_->failure() : std::string();
+        return no_window("the compositor did not configure the window" +
+                         (decor_failure.empty() ? "" : "; libdecor: " + decor_failure));
+    }
     w.physical_ = w.sizing_.physical();
+    w.settle();
 
     {
         // The drivers' loaders speak on standard error while they look; the program does not.
-        const freedesktop::DriverMessagesMuted muted;
+        const freedesktop::LibraryMessagesMuted muted(freedesktop::driver_messages_asked_for());
         auto gl = EglSurface::create(layer.display(), w.surface_, layer.shm(), w.physical_,
                                      attributes.gl);
         if (!gl) return common::Unexpected{runner::errors::with_driver_hint(std::move(gl.error()))};
@@ -174,7 +175,7 @@ WaylandWindow::~WaylandWindow() {
 runner::WindowInfo WaylandWindow::info() const {
     runner::WindowInfo info;
     info.client_size = physical_;
-    info.scale_factor = sizing_.scale().factor();
+    info.scale_factor = static_cast<float>(sizing_.scale().factor());
     info.focused = focused_;
     info.system_theme = layer_.system_theme();
     return info;
@@ -204,8 +205,6 @@ int WaylandWindow::buffer_age() {
 
 common::Result<void, runner::Error> WaylandWindow::present_changed(
     const toolkit::PixelRect& changed) {
-    // From the first frame on, a change of scale keeps the window's logical size.
-    sizing_.presented();
     // A window the settings keep hidden never gets a buffer, which is what would map it; its
     // frames are drawn all the same, as on the other layers.
     if (!shown_) return {};
@@ -227,10 +226,12 @@ common::Result<void, runner::Error> WaylandWindow::present_changed(
     auto swapped = gl_->swap_buffers(changed);
     if (!swapped) {
         if (wl_display_get_error(layer_.display()) != 0) {
-            return common::Unexpected{runner::errors::compositor_lost()};
+            return common::Unexpected{layer_.lost_connection()};
         }
         return common::Unexpected{runner::errors::present_failed(swapped.error())};
     }
+    // On screen at this size and scale (which may decide the window's size for good).
+    if (*swapped == EglSurface::Swap::presented) sizing_.presented();
     if (*swapped == EglSurface::Swap::later) {
         // Nothing was committed, so no frame callback comes for this frame: the next is drawn
         // without one.
@@ -290,10 +291,11 @@ void WaylandWindow::outputs_rescaled() {
     std::vector<std::int32_t> scales;
     for (wl_output* entered : entered_)
         if (const Output* output = layer_.output(entered)) scales.push_back(output->scale);
-    if (sizing_.entered_outputs(scales)) scale_changed();
+    if (sizing_.entered_outputs(scales)) rescaled_ = true;
 }
 
-void WaylandWindow::scale_changed() {
+void WaylandWindow::settle() {
+    if (!std::exchange(rescaled_, false)) return;
     send_limits();
     const runner::PixelSize physical = sizing_.physical();
     runner::EventHandler* handler = layer_.handler();
@@ -306,7 +308,7 @@ void WaylandWindow::scale_changed() {
 }
 
 void WaylandWindow::preferred_buffer_scale(std::int32_t scale) {
-    if (sizing_.preferred_buffer_scale(scale)) scale_changed();
+    if (sizing_.preferred_buffer_scale(scale)) rescaled_ = true;
 }
 
 void WaylandWindow::on_enter(void* data, wl_surface*, wl_output* output) {
@@ -325,7 +327,7 @@ void WaylandWindow::on_leave(void* data, wl_surface*, wl_output* output) {
 
 void WaylandWindow::on_preferred_scale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
     WaylandWindow& w = window_of(data);
-    if (w.sizing_.preferred_fractional(scale)) w.scale_changed();
+    if (w.sizing_.preferred_fractional(scale)) w.rescaled_ = true;
 }
 
 void WaylandWindow::on_toplevel_configure(void* data, xdg_toplevel*, std::int32_t width,
@@ -372,6 +374,8 @@ void WaylandWindow::apply_configure(std::uint32_t) {
         focused_ = pending_activated_;
         facts_changed();
     }
+    // A new scale said before the configure is drawn with it.
+    if (std::exchange(rescaled_, false)) send_limits();
     const runner::PixelSize physical = sizing_.physical();
     if (physical != physical_) {
         resized(physical, *handler);  // draws the new size at once, acknowledging it
@@ -411,7 +415,7 @@ void WaylandWindow::on_frame_done(void* data, wl_callback* callback, std::uint32
     if (w.frame_ == callback)
         w.frame_.reset();
     else
-        wl_callback_destroy(callback);
+        Proxy<wl_callback>{callback}.reset();
 }
 
 }  // namespace wayland

@@ -11,11 +11,11 @@
 #include "freedesktop/desktop_window.hpp"
 #include "runner/window_layer.hpp"
 #include "wayland/decor_frame.hpp"
-#include "wayland/egl_surface.hpp"
 #include "wayland/output_scale.hpp"
 #include "wayland/proxy.hpp"
 #include "wayland/surface_sizing.hpp"
 #include "wayland/toplevel_limits.hpp"
+#include "wayland/wayland_egl_surface.hpp"
 
 struct wl_surface;
 struct wl_callback;
@@ -70,12 +70,16 @@ class WaylandWindow final : public freedesktop::DesktopWindow, private DecorFram
     }
     // Whether the compositor has yet to ask for the next frame (its frame callback is pending).
     bool waiting_for_frame() const { return frame_ != nullptr; }
-    // The scale or the outputs under the surface changed: takes the new scale; the layer then
-    // tells the runner.
+    // The scale or the outputs under the surface changed: takes the new scale, which settle()
+    // then applies.
     void outputs_changed();
     void output_gone(wl_output* output);
     // wl_surface.preferred_buffer_scale (wl_surface 6, where libwayland has it).
     void preferred_buffer_scale(std::int32_t scale);
+    // After each batch of events: a new scale the batch left takes effect once (the limits
+    // follow, and the runner draws the new pixels), however often and in whatever order the
+    // compositor said it.
+    void settle();
 
     // The listeners.
     static void on_enter(void* data, wl_surface* surface, wl_output* output);
@@ -99,8 +103,6 @@ class WaylandWindow final : public freedesktop::DesktopWindow, private DecorFram
     void commit_requested() override;
     // The scales of the outputs the surface is on, to the sizing.
     void outputs_rescaled();
-    // The sizing took a new scale: the limits follow, and the runner draws the new pixels.
-    void scale_changed();
     // The size limits at the current scale, to the toplevel or the frame, when they changed.
     void send_limits();
     // xdg_surface.configure: the toplevel's size and states that came before it now apply.
@@ -131,6 +133,7 @@ class WaylandWindow final : public freedesktop::DesktopWindow, private DecorFram
     bool configured_ = false;
     bool maximized_ = false, fullscreen_ = false, focused_ = false;
     bool shown_ = false;
+    bool rescaled_ = false;  // the sizing took a new scale, not yet applied
 };
 
 }  // namespace wayland

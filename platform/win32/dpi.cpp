@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "win32/handles.hpp"
 #include "win32/os_functions.hpp"
 
 namespace win32 {
@@ -51,9 +52,8 @@ UINT window_dpi(HWND hwnd) {
         return default_dpi;
     }
     if (os.is_process_dpi_aware && os.is_process_dpi_aware()) {
-        HDC dc = GetDC(hwnd);
-        const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
-        if (dc) ReleaseDC(hwnd, dc);
+        const UniqueDc dc = window_dc(hwnd);
+        const int dpi = dc ? GetDeviceCaps(dc.get(), LOGPIXELSX) : 0;
         if (dpi > 0) return static_cast<UINT>(dpi);
     }
     return default_dpi;

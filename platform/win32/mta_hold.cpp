@@ -35,12 +35,12 @@ bool hold_with_thread(CoInitializeExFn initialize) {
     joining->joined.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!joining->joined) return false;
     auto* param = new std::shared_ptr<Joining>(joining);
-    const HANDLE thread = CreateThread(nullptr, 0, &stay_in_apartment, param, 0, nullptr);
+    // Nothing waits on the thread itself: its handle goes at once.
+    const UniqueHandle thread(CreateThread(nullptr, 0, &stay_in_apartment, param, 0, nullptr));
     if (!thread) {
         delete param;
         return false;
     }
-    CloseHandle(thread);
     // Bounded: the window's thread never waits on another thread for long.
     if (WaitForSingleObject(joining->joined.get(), join_wait_ms) != WAIT_OBJECT_0) return false;
     return SUCCEEDED(joining->result);

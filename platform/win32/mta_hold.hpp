@@ -5,10 +5,10 @@
 // The program's own threads never join COM; UI Automation marshals the window's providers in the
 // multithreaded apartment, which then lives only while its own threads and clients' references
 // keep it. Workaround(Wine): Wine 8 tears an apartment whose last reference goes down on an RPC
-// thread that holds a lock the next marshalling needs, and waits there for calls that never end;
-// the next client's WM_GETOBJECT then leaves the window's thread waiting in
-// UiaReturnRawElementProvider for good. An apartment the process holds is never torn down under
-// a client. On Windows this is how a process keeps the apartment for threads that come and go.
+// thread that holds a lock every marshalling needs, and waits there for calls that never end
+// (its own among them); from then on no answer can be made in the process. An apartment the
+// process holds is never torn down under a client. On Windows this is how a process keeps the
+// apartment for threads that come and go.
 #include "win32/os_functions.hpp"
 
 namespace win32 {

@@ -2,6 +2,7 @@
 
 #include "win32/loaded_function.hpp"
 #include "win32/mta_hold.hpp"
+#include "win32/uia_wine_interfaces.hpp"
 
 namespace win32 {
 
@@ -83,9 +84,12 @@ const UiaFunctions& uia_functions() {
         f.initialize_com = load_function<CoInitializeExFn>(ole32, "CoInitializeEx");
         f.hold_apartment = &hold_process_apartment;
         // Workaround(Wine): answered off the window's thread under Wine only (uia_answer.hpp).
-        // Long enough for a first answer on a loaded machine (it loads and starts Wine's UI
-        // Automation), short enough that a stuck one costs a few seconds of frames once.
-        if (running_under_wine()) f.answer_off_thread_ms = 5000;
+        if (running_under_wine()) {
+            f.answer_off_thread = true;
+            f.object_from_lresult = load_function<ObjectFromLresultFn>(LoadLibraryW(L"oleacc.dll"),
+                                                                       "ObjectFromLresult");
+            f.keep_interfaces_registered = &keep_process_wine_interfaces_registered;
+        }
         return f;
     }();
     return table;

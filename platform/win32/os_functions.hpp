@@ -96,6 +96,7 @@ using UiaDisconnectProviderFn = HRESULT(WINAPI*)(IRawElementProviderSimple*);
 // cookie (CO_MTA_USAGE_COOKIE) is an opaque pointer.
 using CoIncrementMtaUsageFn = HRESULT(WINAPI*)(void** cookie);
 using CoInitializeExFn = HRESULT(WINAPI*)(void* reserved, DWORD flags);
+using ObjectFromLresultFn = HRESULT(WINAPI*)(LRESULT, REFIID, WPARAM, void** object);
 
 // UI Automation (uiautomationcore.dll) in a table of its own, resolved on the first call: the
 // bridge asks for it at the first WM_GETOBJECT, so a run that no assistive client reaches never
@@ -117,11 +118,18 @@ struct UiaFunctions {
     // Not the system's: the bridge's hold on the apartment, taken with the two above, once per
     // process (hold_process_apartment). Null in a stand-in table: nothing is held.
     bool (*hold_apartment)() = nullptr;
-    // Not the system's either. Workaround(Wine): nonzero under Wine (ntdll exports
-    // wine_get_version), where the window's thread then waits at most this many milliseconds for
-    // UiaReturnRawElementProvider, made on a thread of its own (uia_answer.hpp); 0 (Windows): the
-    // call is made on the window's thread.
-    DWORD answer_off_thread_ms = 0;
+    // Not the system's either. Workaround(Wine): true under Wine (ntdll exports
+    // wine_get_version), where the answers to WM_GETOBJECT are made ahead on a thread of the
+    // bridge's own and the window's thread waits for one only briefly (uia_answer.hpp); false
+    // (Windows): UiaReturnRawElementProvider is called on the window's thread.
+    bool answer_off_thread = false;
+    // oleacc.dll, loaded under Wine only: takes back an answer no client read (uia_answer.hpp).
+    // Fallback: such an answer is left, with what Wine keeps for it.
+    ObjectFromLresultFn object_from_lresult = nullptr;
+    // Not the system's: under Wine, keeps Wine's own UI Automation interfaces registered for the
+    // process's life (uia_wine_interfaces.hpp), once, before the first answer. Null elsewhere and
+    // in a stand-in table.
+    bool (*keep_interfaces_registered)() = nullptr;
 
     bool usable() const {
         return return_raw_element_provider && host_provider_from_hwnd && raise_automation_event;

@@ -59,12 +59,9 @@ bool UiaBridge::on_get_object(WPARAM wparam, LPARAM lparam, LRESULT& result) {
         first = state_->lifecycle.client_asked();
         root = state_->provider_locked(state_->tree.root);
     }
-    if (uia_->answer_off_thread_ms) {
-        // Refused (no answer within the bound): the client gets nothing, the frames go on.
-        const auto answered =
-            off_thread_.answer(uia_->return_raw_element_provider, hwnd_, wparam, lparam,
-                               root->simple(), uia_->answer_off_thread_ms);
-        result = answered.value_or(0);
+    if (uia_->answer_off_thread) {
+        // Refused (no answer in time): the client gets nothing this time, the frames go on.
+        result = answers_.answer(*uia_, hwnd_, wparam, lparam, root->simple()).value_or(0);
     } else {
         // COM may wait for other processes in here, taking messages from the queue meanwhile.
         const ForeignLoopScope foreign_loop;
@@ -91,6 +88,8 @@ void UiaBridge::update(const toolkit::AccessTree* tree) {
         state_->tree = *tree;
         focused = state_->window_focused;
     }
+    // The real root names its host, which the answers made ahead for the placeholder lack.
+    if (activated) answers_.renew();
     // Events go out with the lock released: the system may call back into the providers.
     if (activated) {
         if (focused) raise(tree->focus, uia::focus_changed_event);
@@ -144,13 +143,25 @@ void UiaBridge::detach() {
     // Both calls may reach client processes, which they cannot do from within a message another
     // thread is waiting for.
     release_waiting_sender(0);
-    const ForeignLoopScope foreign_loop;  // as in on_get_object
-    uia_->return_raw_element_provider(hwnd, 0, 0, nullptr);
-    if (uia_->disconnect_provider)
-        for (auto& entry : providers)
-            uia_->disconnect_provider(entry.second->simple());
-    // Dropping these references also ends the providers' cycle with the state.
-    providers.clear();
+    // The functions themselves, not the table: under Wine the calls may come after the bridge.
+    auto last_calls = [release = uia_->return_raw_element_provider,
+                       disconnect = uia_->disconnect_provider, hwnd,
+                       providers = std::move(providers)]() mutable {
+        release(hwnd, 0, 0, nullptr);
+        if (disconnect)
+            for (auto& entry : providers)
+                disconnect(entry.second->simple());
+        // Dropping these references also ends the providers' cycle with the state.
+        providers.clear();
+    };
+    if (uia_->answer_off_thread) {
+        // Made by the answer thread after it has taken back its answers, like every call there
+        // that can wait on Wine's COM.
+        answers_.shut_down(std::move(last_calls));
+    } else {
+        const ForeignLoopScope foreign_loop;  // as in on_get_object
+        last_calls();
+    }
     state_.reset();
 }
 
@@ -167,6 +178,13 @@ void UiaBridge::raise(toolkit::NodeId node, int event_id) {
         std::lock_guard lock(state_->mutex);
         if (!state_->hwnd || !state_->tree.find(node)) return;
         provider = state_->provider_locked(node);
+    }
+    if (uia_->answer_off_thread) {
+        // Wine raises it to the clients listening, through its COM, as its answers do.
+        answers_.post([raise = uia_->raise_automation_event, provider, event_id] {
+            raise(provider->simple(), event_id);
+        });
+        return;
     }
     const ForeignLoopScope foreign_loop;  // as in on_get_object
     uia_->raise_automation_event(provider->simple(), event_id);

@@ -52,7 +52,7 @@ class UiaBridge {
     UINT tree_request_message_ = 0;
     bool window_focused_ = false;
     std::shared_ptr<BridgeState> state_;
-    OffThreadAnswer off_thread_;  // under Wine only (UiaFunctions::answer_off_thread_ms)
+    AnswerThread answers_;  // under Wine only (UiaFunctions::answer_off_thread)
 };
 
 }  // namespace win32

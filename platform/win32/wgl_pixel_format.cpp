@@ -139,7 +139,7 @@ void read_arb_attributes(const Wgl& wgl, int lender_format, const runner::GlRequ
     UniqueHwnd lender(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                       GetModuleHandleW(nullptr), nullptr));
     if (!lender) return;
-    WindowDc dc(lender.get());
+    const UniqueDc dc = window_dc(lender.get());
     if (!dc) return;
     PIXELFORMATDESCRIPTOR pfd{};
     DescribePixelFormat(dc.get(), lender_format, sizeof pfd, &pfd);

@@ -4,11 +4,11 @@
 
 #include "renderer/extension_list.hpp"
 #include "runner/error_catalogue.hpp"
-#include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
 #include "win32/loaded_function.hpp"
 #include "win32/text.hpp"
 #include "win32/wgl_pixel_format.hpp"
+#include "win32/win32_gl_surface.hpp"
 
 namespace win32 {
 

@@ -8,8 +8,8 @@
 #include "win32/dpi.hpp"
 #include "win32/os_functions.hpp"
 #include "win32/queued_dpi_change.hpp"
-#include "win32/rasteriser_threads.hpp"
 #include "win32/text.hpp"
+#include "win32/win32_rasteriser_threads.hpp"
 #include "win32/win32_window.hpp"
 
 namespace win32 {

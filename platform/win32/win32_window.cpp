@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "runner/error_catalogue.hpp"
-#include "runner/icon/ico_file.hpp"
+#include "runner/icon/icon_dib.hpp"
 #include "runner/limits.hpp"
 #include "runner/window_placement.hpp"
 #include "win32/dpi.hpp"
-#include "win32/drop_target.hpp"
-#include "win32/keyboard.hpp"
 #include "win32/queued_dpi_change.hpp"
 #include "win32/refresh_rate.hpp"
 #include "win32/text.hpp"
 #include "win32/theme.hpp"
+#include "win32/win32_drop_target.hpp"
+#include "win32/win32_keyboard.hpp"
 #include "win32/window_frame.hpp"
 #include "win32/window_style.hpp"
 
@@ -174,7 +174,7 @@ common::Result<std::unique_ptr<Win32Window>, runner::Error> Win32Window::create(
     if (a.drag_and_drop) accept_dropped_files(hwnd);
     w->theme_.start(hwnd);
 
-    w->dc_ = WindowDc(hwnd);
+    w->dc_ = window_dc(hwnd);
     if (!w->dc_)
         return common::Unexpected{runner::errors::creating_window(last_error_text("GetDC"))};
     auto gl = create_gl_surface(hwnd, w->dc_.get(), a.gl);
@@ -429,7 +429,7 @@ double Win32Window::refresh_rate() const {
 runner::WindowInfo Win32Window::info() const {
     runner::WindowInfo i;
     i.client_size = client_size_;
-    i.scale_factor = static_cast<double>(dpi_) / 96.0;
+    i.scale_factor = static_cast<float>(static_cast<double>(dpi_) / 96.0);
     i.minimized = minimized_;
     i.focused = focused_;
     i.system_theme = theme_.system_theme();

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "runner/window_layer.hpp"
-#include "win32/gl_surface.hpp"
 #include "win32/handles.hpp"
 #include "win32/theme.hpp"
 #include "win32/uia_bridge.hpp"
+#include "win32/win32_gl_surface.hpp"
 
 namespace win32 {
 
@@ -90,7 +90,7 @@ class Win32Window final : public runner::Window {
     UniqueIcon small_icon_;
     UniqueHwnd owner_;  // hidden; owns a window that has no taskbar button
     UniqueHwnd hwnd_;
-    WindowDc dc_;
+    UniqueDc dc_;
     std::unique_ptr<GlSurface> gl_;
 };
 

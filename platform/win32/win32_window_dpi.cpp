@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 #include "win32/dpi.hpp"
 #include "win32/win32_window.hpp"
 #include "win32/window_frame.hpp"
@@ -22,9 +23,9 @@ void Win32Window::on_dpi_changed(HWND hwnd, UINT dpi, const RECT* suggested) {
     const double new_scale = static_cast<double>(dpi) / default_dpi;
     dpi_ = dpi;
     // Maximised or full screen (a popup covering its monitor), the window keeps its pixels.
-    const runner::PixelSize size = runner::limits::size_after_scale_change(
+    const runner::PixelSize size = runner::size_after_scale_change(
         client_size_, old_scale, new_scale,
-        runner::limits::keeps_pixels_on_scale_change(maximized_, fullscreen_));
+        runner::keeps_pixels_on_scale_change(maximized_, fullscreen_));
     if (size != client_size_) maximized_ = false;
     client_size_ = size;
     // Reported before the window moves: the resize that follows draws a frame at once, and that

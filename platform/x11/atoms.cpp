@@ -8,6 +8,7 @@ bool Atoms::intern(Display* display) {
     const char* names[] = {
         "WM_PROTOCOLS",
         "WM_DELETE_WINDOW",
+        "WM_STATE",
         "_NET_WM_NAME",
         "UTF8_STRING",
         "_NET_WM_ICON",
@@ -16,6 +17,7 @@ bool Atoms::intern(Display* display) {
         "_NET_WM_STATE_MAXIMIZED_VERT",
         "_NET_WM_STATE_MAXIMIZED_HORZ",
         "_NET_WM_STATE_FULLSCREEN",
+        "_NET_WM_STATE_HIDDEN",
         "_NET_WM_STATE_ABOVE",
         "_NET_WM_STATE_BELOW",
         "_NET_WM_STATE_SKIP_TASKBAR",
@@ -29,6 +31,7 @@ bool Atoms::intern(Display* display) {
     Atom* slots[] = {
         &wm_protocols,
         &wm_delete_window,
+        &wm_state,
         &net_wm_name,
         &utf8_string,
         &net_wm_icon,
@@ -37,6 +40,7 @@ bool Atoms::intern(Display* display) {
         &net_wm_state_maximized_vert,
         &net_wm_state_maximized_horz,
         &net_wm_state_fullscreen,
+        &net_wm_state_hidden,
         &net_wm_state_above,
         &net_wm_state_below,
         &net_wm_state_skip_taskbar,

@@ -7,6 +7,7 @@ namespace x11 {
 struct Atoms {
     Atom wm_protocols = None;
     Atom wm_delete_window = None;
+    Atom wm_state = None;
     Atom net_wm_name = None;
     Atom utf8_string = None;
     Atom net_wm_icon = None;
@@ -15,6 +16,7 @@ struct Atoms {
     Atom net_wm_state_maximized_vert = None;
     Atom net_wm_state_maximized_horz = None;
     Atom net_wm_state_fullscreen = None;
+    Atom net_wm_state_hidden = None;
     Atom net_wm_state_above = None;
     Atom net_wm_state_below = None;
     Atom net_wm_state_skip_taskbar = None;

@@ -7,12 +7,13 @@
 #include <string_view>
 #include <utility>
 
-#include "freedesktop/swap_rect.hpp"
 #include "renderer/extension_list.hpp"
 #include "runner/acceleration_passes.hpp"
 #include "runner/error_catalogue.hpp"
-#include "x11/gl_surface.hpp"
+#include "runner/swap_rect.hpp"
+#include "x11/x11_gl_surface.hpp"
 #include "x11/x_errors.hpp"
+#include "x11/x_resources.hpp"
 
 namespace x11 {
 
@@ -73,7 +74,6 @@ class GlxSurface final : public GlSurface {
             if (drawable_) f_.destroy_window(display_, drawable_);
             if (context_) f_.destroy_context(display_, context_);
         }
-        if (visual_info_) XFree(visual_info_);
         // The library stays loaded: drivers register exit handlers that must still find it.
     }
 
@@ -116,26 +116,23 @@ class GlxSurface final : public GlSurface {
                                request.multisampling,
                                None};
         int count = 0;
-        GLXFBConfig* configs =
-            f_.choose_fb_config(display, DefaultScreen(display), attribs, &count);
+        const XMemory<GLXFBConfig> configs(
+            f_.choose_fb_config(display, DefaultScreen(display), attribs, &count));
         // The first with an ordinary 24-bit visual, within each pass of the acceleration setting.
         for (const runner::AccelerationPass& pass :
              runner::acceleration_passes(request.hardware_acceleration)) {
             for (int i = 0; configs && i < count && !visual_info_; ++i) {
                 int caveat = GLX_NONE;
-                f_.config_attrib(display, configs[i], GLX_CONFIG_CAVEAT, &caveat);
+                f_.config_attrib(display, configs.get()[i], GLX_CONFIG_CAVEAT, &caveat);
                 if (!pass.accepts(runner::acceleration_of_caveat(caveat == GLX_SLOW_CONFIG)))
                     continue;
-                XVisualInfo* info = f_.visual_from_config(display, configs[i]);
+                XMemory<XVisualInfo> info(f_.visual_from_config(display, configs.get()[i]));
                 if (info && info->depth == 24) {
-                    config_ = configs[i];
-                    visual_info_ = info;
-                } else if (info) {
-                    XFree(info);
+                    config_ = configs.get()[i];
+                    visual_info_ = std::move(info);
                 }
             }
         }
-        if (configs) XFree(configs);
         if (!visual_info_) {
             return no_config(
                 runner::errors::no_matching_configuration("glXChooseFBConfig", request));
@@ -150,7 +147,7 @@ class GlxSurface final : public GlSurface {
     Visual* visual() const override { return visual_info_->visual; }
     int depth() const override { return visual_info_->depth; }
 
-    common::Result<void, runner::Error> attach(::Window window) override {
+    common::Result<void, runner::Error> attach(::Window window, runner::PixelSize) override {
         const auto gl_error = [](runner::Error error) {
             return common::Unexpected{runner::errors::through("GLX", std::move(error))};
         };
@@ -209,7 +206,7 @@ class GlxSurface final : public GlSurface {
         return age <= 64 ? static_cast<int>(age) : 0;
     }
 
-    void window_resized() override {
+    void window_resized(runner::PixelSize) override {
         // Workaround(Mesa): the software rasteriser learns a window's new size only at a swap; a
         // sub-buffer copy leaves the back buffer at the old size. One swap of the picture already
         // shown (the kept back buffer) makes it take the size the window has when the next frame
@@ -219,17 +216,17 @@ class GlxSurface final : public GlSurface {
         back_buffer_kept_ = false;
     }
 
-    common::Result<void, std::string> swap_buffers(const toolkit::PixelRect& changed,
+    common::Result<Swap, std::string> swap_buffers(const toolkit::PixelRect& changed,
                                                    runner::PixelSize surface) override {
         if (copy_sub_buffer_) {
             // The back buffer stays as it is: the next frame draws over this one's picture.
             back_buffer_kept_ = true;
-            const freedesktop::SwapRect r = freedesktop::swap_rect(changed, surface);
+            const runner::SwapRect r = runner::swap_rect(changed, surface);
             copy_sub_buffer_(display_, drawable_, r.x, r.y, r.width, r.height);
-            return {};
+            return Swap::presented;
         }
         f_.swap_buffers(display_, drawable_);
-        return {};
+        return Swap::presented;
     }
 
     void* proc_address(const char* name) const override {
@@ -279,7 +276,7 @@ class GlxSurface final : public GlSurface {
     Display* display_ = nullptr;
     GLXFBConfig config_ = nullptr;
     int swap_interval_ = 1;  // 0 where the rendering settings turn vertical sync off
-    XVisualInfo* visual_info_ = nullptr;
+    XMemory<XVisualInfo> visual_info_;
     GLXContext context_ = nullptr;
     GLXWindow drawable_ = 0;
     bool query_age_ = false;

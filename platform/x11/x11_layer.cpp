@@ -7,8 +7,8 @@
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/keyboard.hpp"
 #include "x11/window_property.hpp"
+#include "x11/x11_keyboard.hpp"
 #include "x11/x11_window.hpp"
 #include "x11/x_errors.hpp"
 
@@ -68,8 +68,7 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
 
     // The scale: Xft.dpi now, and again whenever the resource database changes.
     XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
-    scale_factor_ = 1.0;
-    rescan_scale();
+    resources_changed_ = false;
     // The refresh rate the window reads comes from the CRTCs; a change of them reaches it.
     randr_event_base_ = select_crtc_changes(display_, DefaultRootWindow(display_));
 
@@ -77,7 +76,7 @@ common::Result<std::unique_ptr<runner::Window>, runner::Error> X11Layer::create_
     // once OpenGL is set up.
     desktop().connect_bus([this](std::optional<toolkit::Theme>) { theme_changed_ = true; });
 
-    auto window = X11Window::create(*this, attributes, scale_factor_);
+    auto window = X11Window::create(*this, attributes, read_scale());
     if (!window) return common::Unexpected{std::move(window.error())};
     desktop().wait_for_portal();
     window_ = window->get();

@@ -55,6 +55,9 @@ class X11Layer final : public freedesktop::DesktopLayer {
     void wait(std::optional<runner::Clock::time_point> until);
     // The window's accessibility bridge, while there is one.
     freedesktop::AtspiBridge* bridge() const;
+    // The scale Xft.dpi gives now; the window keeps it (ScaleResizer).
+    double read_scale() const;
+    // After a drain in which the resource database changed: the window takes the new scale.
     void rescan_scale();
     // A theme the portal changed during the bus's processing, handed to the window once.
     void publish_theme();
@@ -65,7 +68,6 @@ class X11Layer final : public freedesktop::DesktopLayer {
     std::unique_ptr<Keyboard> keyboard_;
     runner::EventHandler* handler_ = nullptr;
     X11Window* window_ = nullptr;  // owned by the runner
-    double scale_factor_ = 1.0;
     bool paint_requested_ = false;
     int randr_event_base_ = -1;  // -1: no notices of changed CRTCs
     bool resources_changed_ = false;

@@ -4,7 +4,7 @@
 #include "freedesktop/atspi_bridge.hpp"
 #include "runner/limits.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/keyboard.hpp"
+#include "x11/x11_keyboard.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 
@@ -39,14 +39,17 @@ void window_state_event(X11Window& window, runner::EventHandler& handler, const 
             window.moved();
             const runner::PixelSize size =
                 runner::limits::client_size(event.xconfigure.width, event.xconfigure.height);
-            if (window.configured(size)) handler.resized(size);
+            // Minimised, the size is taken and drawn once the window is restored.
+            if (window.configured(size)) handler.resized(window.info().client_size);
             return;
         }
         case MapNotify:
-            if (event.xmap.window == window.id() && window.mapped()) handler.resized(window.size());
+            if (event.xmap.window == window.id() && window.mapped())
+                handler.resized(window.info().client_size);
             return;
         case UnmapNotify:
-            if (event.xunmap.window == window.id() && window.unmapped()) handler.resized({0, 0});
+            if (event.xunmap.window == window.id() && window.unmapped())
+                handler.resized(window.info().client_size);
             return;
         case DestroyNotify:
             if (event.xdestroywindow.window == window.id()) handler.destroyed();
@@ -75,6 +78,16 @@ void pointer_event(runner::EventHandler& handler, const XEvent& event) {
             runner::limits::pointer_position(event.xcrossing.x, event.xcrossing.y));
 }
 
+// The part of the window an Expose names, each corner and side held to a window's range (anyone
+// may send one, with any numbers).
+toolkit::PixelRect exposed_rect(const XExposeEvent& event) {
+    const runner::PixelSize corner = runner::limits::client_size(event.x, event.y);
+    const runner::PixelSize sides = runner::limits::client_size(event.width, event.height);
+    const auto at = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+    return {at(corner.width), at(corner.height), at(corner.width + sides.width),
+            at(corner.height + sides.height)};
+}
+
 }  // namespace
 
 void X11Layer::dispatch(XEvent& event) {
@@ -88,7 +101,7 @@ void X11Layer::dispatch(XEvent& event) {
         case DestroyNotify:
             return window_state_event(*window_, *handler_, event);
         case Expose:
-            window_->exposed();
+            window_->exposed(exposed_rect(event.xexpose));
             if (event.xexpose.count == 0) paint_requested_ = true;
             return;
         case FocusIn:
@@ -117,7 +130,7 @@ void X11Layer::dispatch(XEvent& event) {
 // Events about the display rather than the window: the keyboard's, the CRTCs' and the root
 // window's resources. Returns whether the event was one.
 bool X11Layer::dispatch_display_event(XEvent& event) {
-    if (keyboard_ && keyboard_->handle_xkb_event(event)) return true;
+    if (keyboard_ && keyboard_->handle_keymap_event(event)) return true;
     if (crtc_change(randr_event_base_, event)) {
         if (window_) window_->crtcs_changed();
         return true;
@@ -145,7 +158,7 @@ void X11Layer::client_message_event(X11Window& window, runner::EventHandler& han
 }
 
 void X11Layer::property_event(X11Window& window, const XPropertyEvent& event) const {
-    if (event.atom == atoms_.net_wm_state) window.wm_state_changed();
+    if (event.atom == atoms_.net_wm_state || event.atom == atoms_.wm_state) window.states_changed();
     if (event.atom == atoms_.net_wm_name || event.atom == XA_WM_NAME) window.facts_changed();
 }
 

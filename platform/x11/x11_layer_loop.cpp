@@ -2,6 +2,7 @@
 #include <poll.h>
 
 #include "runner/limits.hpp"
+#include "x11/x11_keyboard.hpp"
 #include "x11/x11_layer.hpp"
 #include "x11/x11_window.hpp"
 
@@ -20,8 +21,13 @@ void X11Layer::drain_events() {
         if (now() >= deadline) break;
     }
     // Once per drain however many changes arrived (each read may be megabytes), where they
-    // arrive: the next frame is drawn at the new scale, and only that frame.
+    // arrive: the new scale is drawn with the size it asks for, once that comes. The window's
+    // states first, as they say whether a new scale keeps its pixels; minimised or restored by
+    // them, it is drawn as for a mapping.
+    if (window_ && handler_ && window_->read_states())
+        handler_->resized(window_->info().client_size);
     if (resources_changed_) rescan_scale();
+    if (keyboard_) keyboard_->drained();
     if (handler_) desktop().drain_repaints(*handler_);
     desktop().drain_buses(bridge(), deadline);
     publish_theme();

@@ -1,4 +1,5 @@
-// The scale from Xft.dpi: read again after a drain in which the resource database changed.
+// The scale from Xft.dpi: read when the window is made, and again after a drain in which the
+// resource database changed.
 #include <X11/Xatom.h>
 
 #include <optional>
@@ -11,18 +12,18 @@
 
 namespace x11 {
 
-void X11Layer::rescan_scale() {
-    resources_changed_ = false;
+double X11Layer::read_scale() const {
     const std::optional<WindowProperty> resources =
         read_property(display_, DefaultRootWindow(display_), atoms_.resource_manager, XA_STRING);
-    const double scale = scale_from_resources(resources && resources->format == 8
-                                                  ? std::string_view(resources->bytes)
-                                                  : std::string_view{});
-    if (scale == scale_factor_) return;
-    scale_factor_ = scale;
+    return scale_from_resources(resources && resources->format == 8
+                                    ? std::string_view(resources->bytes)
+                                    : std::string_view{});
+}
+
+void X11Layer::rescan_scale() {
+    resources_changed_ = false;
     if (!window_) return;
-    window_->rescale(scale);
-    if (handler_) handler_->window_info_changed();
+    if (window_->rescale(read_scale()) && handler_) handler_->window_info_changed();
 }
 
 }  // namespace x11

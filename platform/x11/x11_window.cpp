@@ -2,19 +2,19 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <optional>
 #include <utility>
 
-#include "freedesktop/driver_messages.hpp"
+#include "freedesktop/library_messages.hpp"
 #include "freedesktop/rasteriser_threads.hpp"
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "x11/window_hints.hpp"
 #include "x11/window_property.hpp"
 #include "x11/x11_layer.hpp"
+#include "x11/x11_window_gl.hpp"
 
 namespace x11 {
 
@@ -24,76 +24,6 @@ void* load_gl(const char* name, void* user) {
     return static_cast<const GlSurface*>(user)->proc_address(name);
 }
 
-// Tries one interface from start to finish: configuration, a window with its visual, context.
-// The window is destroyed again if a later step fails.
-struct Attempt {
-    // Declared so that they go in the order a failure needs: context and surface, window, colormap.
-    XColormapResource colormap;
-    XWindowResource window;
-    std::unique_ptr<GlSurface> gl;
-};
-
-common::Result<Attempt, runner::Error> attempt(Display* display, const Atoms& atoms,
-                                               const runner::WindowAttributes& attributes,
-                                               const Placement& placement, GlConfigResult chosen) {
-    if (!chosen) return common::Unexpected{std::move(chosen.error())};
-    Attempt a;
-    a.gl = std::move(*chosen);
-    const ::Window root = DefaultRootWindow(display);
-    a.colormap =
-        XColormapResource(display, XCreateColormap(display, root, a.gl->visual(), AllocNone));
-    XSetWindowAttributes wa{};
-    wa.colormap = a.colormap.get();
-    // No background: the server paints nothing of its own, so the window never flashes a
-    // colour before the first frame arrives.
-    wa.background_pixmap = None;
-    wa.border_pixel = 0;
-    wa.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | KeyReleaseMask |
-                    FocusChangeMask | PropertyChangeMask | PointerMotionMask | EnterWindowMask |
-                    LeaveWindowMask;
-    const runner::PixelPosition at = placement.position.value_or(runner::PixelPosition{});
-    a.window = XWindowResource(
-        display, XCreateWindow(display, root, at.x, at.y, placement.size.width,
-                               placement.size.height, 0, a.gl->depth(), InputOutput, a.gl->visual(),
-                               CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &wa));
-    if (!a.window) {
-        return common::Unexpected{runner::errors::window_failed("XCreateWindow failed")};
-    }
-
-    // Title, class, close protocol, process id, and the hints the attributes ask for; without a
-    // position hint the window manager places the window where it puts new ones.
-    const std::string& title = attributes.title;
-    XStoreName(display, a.window.get(), title.c_str());
-    XChangeProperty(display, a.window.get(), atoms.net_wm_name, atoms.utf8_string, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
-                    static_cast<int>(title.size()));
-    // Instance and class are both the application id: the desktop entry's StartupWMClass names
-    // it, so a dock groups the window with its launcher and takes the launcher's icon.
-    std::string res_name = attributes.app_id, res_class = attributes.app_id;
-    XClassHint class_hint{};
-    class_hint.res_name = res_name.data();
-    class_hint.res_class = res_class.data();
-    XSetClassHint(display, a.window.get(), &class_hint);
-    write_window_hints(display, a.window.get(), atoms, attributes, placement);
-    Atom protocols[] = {atoms.wm_delete_window};
-    XSetWMProtocols(display, a.window.get(), protocols, 1);
-    const long pid = static_cast<long>(getpid());
-    XChangeProperty(display, a.window.get(), atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
-
-    if (auto attached = a.gl->attach(a.window.get()); !attached)
-        return common::Unexpected{std::move(attached.error())};
-    return a;
-}
-
-// Whether the X server lets its clients render into its buffers directly (DRI2 or DRI3). Without
-// it (Xvfb, VNC servers) either interface draws in software in this process.
-bool server_renders_directly(Display* display) {
-    int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
-           XQueryExtension(display, "DRI2", &opcode, &event, &error);
-}
-
 // The monitor is asked for only when it matters, so an ordinary window costs no round trip.
 Placement placement_on_monitor(Display* display, const runner::WindowAttributes& attributes) {
     return placement_for(attributes, attributes.fit_to_monitor || attributes.centered
@@ -101,63 +31,10 @@ Placement placement_on_monitor(Display* display, const runner::WindowAttributes&
                                          : runner::DesktopArea{});
 }
 
-// GLX, where it can copy a changed rectangle into the window; nothing otherwise.
-std::optional<Attempt> attempt_partial_glx(Display* display, const Atoms& atoms,
-                                           const runner::WindowAttributes& attributes,
-                                           const Placement& placement) {
-    GlConfigResult glx = choose_glx_config(display, attributes.gl);
-    if (!glx || !(*glx)->presents_part()) return std::nullopt;
-    auto made = attempt(display, atoms, attributes, placement, std::move(glx));
-    if (!made) return std::nullopt;
-    return std::move(*made);
-}
-
-// EGL without a driver for the display means a driver is what is missing, whatever GLX said
-// (without one it has only an indirect context, or none); otherwise the kind of the attempt that
-// got further. The details of both.
-runner::Error both_failed(const runner::Error& egl_error, const runner::Error& glx_error) {
-    runner::ErrorKind kind = glx_error.kind;
-    if (egl_error.kind == runner::ErrorKind::no_gl_driver ||
-        egl_error.kind == runner::ErrorKind::opengl)
-        kind = egl_error.kind;
-    return runner::errors::with_driver_hint(runner::errors::joined(kind, egl_error, glx_error));
-}
-
-// EGL first; GLX when EGL cannot be set up at any step.
-// Workaround(Mesa): where EGL can present only whole frames and GLX can copy a changed rectangle
-// into the window (the software rasteriser without DRI3, as on Xvfb), GLX is tried first: the
-// same frame costs a fraction there.
-common::Result<Attempt, runner::Error> attempt_interfaces(
-    Display* display, const Atoms& atoms, const runner::WindowAttributes& attributes,
-    const Placement& placement) {
-    // Without direct rendering only GLX presents part of a frame (see the README), so it is asked
-    // first there, which also spares setting up EGL's driver beside it.
-    if (!server_renders_directly(display)) {
-        if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
-            return std::move(*made);
-    }
-    GlConfigResult egl = choose_egl_config(display, attributes.gl);
-    if (egl && !(*egl)->presents_part()) {
-        if (auto made = attempt_partial_glx(display, atoms, attributes, placement))
-            return std::move(*made);
-    }
-    auto made = attempt(display, atoms, attributes, placement, std::move(egl));
-    if (made) return made;
-    runner::Error egl_error = std::move(made.error());
-    made =
-        attempt(display, atoms, attributes, placement, choose_glx_config(display, attributes.gl));
-    if (made) return made;
-    return common::Unexpected{both_failed(egl_error, made.error())};
-}
-
 }  // namespace
 
 X11Window::X11Window(X11Layer& layer, std::unique_ptr<GlSurface> gl, double scale_factor)
-    : layer_(layer),
-      display_(layer.display()),
-      gl_(std::move(gl)),
-      scale_factor_(scale_factor),
-      resizer_({}, scale_factor) {}
+    : layer_(layer), display_(layer.display()), gl_(std::move(gl)), resizer_({}, scale_factor) {}
 
 common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     X11Layer& layer, const runner::WindowAttributes& attributes, double scale_factor) {
@@ -165,8 +42,8 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
     const freedesktop::RasteriserThreads threads;  // while either interface sets up its driver
     const Placement placement = placement_on_monitor(display, attributes);
     // The drivers' loaders speak on standard error while they look; the program does not.
-    const freedesktop::DriverMessagesMuted muted;
-    auto made = attempt_interfaces(display, layer.atoms(), attributes, placement);
+    const freedesktop::LibraryMessagesMuted muted(freedesktop::driver_messages_asked_for());
+    auto made = make_gl_window(display, layer.atoms(), attributes, placement);
     if (!made) return common::Unexpected{std::move(made.error())};
     auto window =
         std::unique_ptr<X11Window>(new X11Window(layer, std::move(made->gl), scale_factor));
@@ -179,7 +56,7 @@ common::Result<std::unique_ptr<X11Window>, runner::Error> X11Window::create(
 void X11Window::take_attributes(const runner::WindowAttributes& attributes,
                                 runner::PixelSize size) {
     size_ = size;
-    resizer_ = ScaleResizer(size, scale_factor_);
+    resizer_.configured(size, runner::Clock::now());
     activate_ = attributes.activate;
     // Files dragged from file managers and other programs are taken as copies.
     drop_target_ = std::make_unique<DropTarget>(display_, window_.get(), attributes.drag_and_drop);
@@ -197,7 +74,7 @@ X11Window::~X11Window() {
 runner::WindowInfo X11Window::info() const {
     runner::WindowInfo info;
     info.client_size = minimized_ ? runner::PixelSize{0, 0} : size_;
-    info.scale_factor = scale_factor_;
+    info.scale_factor = static_cast<float>(resizer_.scale(runner::Clock::now()));
     info.minimized = minimized_;
     info.focused = focused_;
     info.system_theme = system_theme_;
@@ -234,11 +111,17 @@ int X11Window::buffer_age() {
 }
 
 common::Result<void, runner::Error> X11Window::present_changed(const toolkit::PixelRect& changed) {
-    const toolkit::PixelRect region = present_whole_ ? toolkit::PixelRect::everything() : changed;
-    present_whole_ = false;
-    if (auto swapped = gl_->swap_buffers(region, size_); !swapped)
-        return common::Unexpected{runner::errors::present_failed(swapped.error())};
+    const toolkit::PixelRect region = changed.union_with(std::exchange(lost_, {}));
+    auto swapped = gl_->swap_buffers(region, size_);
+    if (!swapped) return common::Unexpected{runner::errors::present_failed(swapped.error())};
+    // Nothing reached the server: the next frame follows at once, and presents what is kept.
+    if (*swapped == GlSurface::Swap::later) layer_.request_paint();
     return {};
+}
+
+void X11Window::exposed(const toolkit::PixelRect& rect) {
+    lost_ = lost_.union_with(rect);
+    gl_->window_exposed(rect);
 }
 
 void X11Window::request_paint() {
@@ -303,24 +186,30 @@ freedesktop::DesktopWindow::AccessBus X11Window::access_bus() const {
 }
 
 bool X11Window::configured(runner::PixelSize size) {
-    resizer_.configured(size, scale_factor_, runner::Clock::now());
+    resizer_.configured(size, runner::Clock::now());
     if (size == size_) return false;
     size_ = size;
-    gl_->window_resized();
+    gl_->window_resized(size);
     return true;
 }
 
 bool X11Window::mapped() {
-    if (!minimized_) return false;
-    minimized_ = false;
-    facts_changed();
-    return true;
+    gl_->window_mapped(true);
+    unmapped_ = false;
+    return update_minimized();
 }
 
 bool X11Window::unmapped() {
+    gl_->window_mapped(false);
     // Only a window we have shown can be minimised; the window manager unmaps it to iconify it.
-    if (!shown_ || minimized_) return false;
-    minimized_ = true;
+    if (shown_) unmapped_ = true;
+    return update_minimized();
+}
+
+bool X11Window::update_minimized() {
+    const bool minimized = unmapped_ || iconic_ || hidden_;
+    if (minimized == minimized_) return false;
+    minimized_ = minimized;
     facts_changed();
     return true;
 }
@@ -332,9 +221,17 @@ bool X11Window::focus(bool focused) {
     return true;
 }
 
-void X11Window::wm_state_changed() {
+bool X11Window::read_states() {
+    if (!states_stale_) return false;
+    states_stale_ = false;
+    read_net_wm_state();
+    read_wm_state();
+    return update_minimized();
+}
+
+void X11Window::read_net_wm_state() {
     const Atoms& atoms = layer_.atoms();
-    maximized_ = fullscreen_ = false;
+    maximized_ = fullscreen_ = hidden_ = false;
     const std::optional<WindowProperty> states =
         read_property(display_, window_.get(), atoms.net_wm_state, XA_ATOM,
                       runner::limits::max_list_entries * sizeof(std::uint32_t));
@@ -344,8 +241,19 @@ void X11Window::wm_state_changed() {
         if (state == atoms.net_wm_state_maximized_vert) vert = true;
         if (state == atoms.net_wm_state_maximized_horz) horz = true;
         if (state == atoms.net_wm_state_fullscreen) fullscreen_ = true;
+        if (state == atoms.net_wm_state_hidden) hidden_ = true;
     }
     maximized_ = vert && horz;
+}
+
+// ICCCM's WM_STATE: the state first, then the icon window.
+void X11Window::read_wm_state() {
+    constexpr unsigned long iconic_state = 3;  // IconicState
+    const Atom wm_state = layer_.atoms().wm_state;
+    const std::optional<WindowProperty> state =
+        read_property(display_, window_.get(), wm_state, wm_state, 2 * sizeof(std::uint32_t));
+    iconic_ =
+        state && state->format == 32 && !state->items.empty() && state->items[0] == iconic_state;
 }
 
 std::string X11Window::current_title() const {
@@ -378,13 +286,14 @@ runner::EventHandler* X11Window::event_handler() const {
     return layer_.handler();
 }
 
-void X11Window::rescale(double scale) {
-    const double old_scale = scale_factor_;
-    scale_factor_ = scale;
-    const std::optional<runner::PixelSize> size = resizer_.scale_changed(
-        size_, old_scale, scale, keeps_pixels_on_scale_change(), runner::Clock::now());
-    // The resize that follows reaches the runner as an ordinary one.
+bool X11Window::rescale(double scale) {
+    const runner::Clock::time_point now = runner::Clock::now();
+    if (!resizer_.changes(scale)) return false;
+    const std::optional<runner::PixelSize> size =
+        resizer_.scale_changed(size_, scale, keeps_pixels_on_scale_change(), now);
+    // The resize that follows reaches the runner as an ordinary one, with the new scale.
     if (size) XResizeWindow(display_, window_.get(), size->width, size->height);
+    return true;
 }
 
 void X11Window::set_system_theme(std::optional<toolkit::Theme> theme) {

@@ -10,12 +10,13 @@
 
 #include "freedesktop/desktop_window.hpp"
 #include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 #include "runner/window_layer.hpp"
 #include "x11/atoms.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/drop_target.hpp"
-#include "x11/gl_surface.hpp"
 #include "x11/scale_resizer.hpp"
+#include "x11/x11_drop_target.hpp"
+#include "x11/x11_gl_surface.hpp"
 #include "x11/x_resources.hpp"
 
 namespace x11 {
@@ -46,15 +47,20 @@ class X11Window final : public freedesktop::DesktopWindow {
     ::Window id() const { return window_.get(); }
     runner::PixelSize size() const { return size_; }
     bool keeps_pixels_on_scale_change() const {
-        return runner::limits::keeps_pixels_on_scale_change(maximized_, fullscreen_);
+        return runner::keeps_pixels_on_scale_change(maximized_, fullscreen_);
     }
 
-    // From the layer's event dispatch, real events only. Each returns whether something changed.
+    // From the layer's event dispatch, real events only. Each returns whether something changed:
+    // for mapping, whether the window was minimised or restored by it.
     bool configured(runner::PixelSize size);
     bool mapped();
     bool unmapped();
     bool focus(bool focused);
-    void wm_state_changed();
+    // The window manager's word on the window (_NET_WM_STATE or WM_STATE) changed: read once, by
+    // read_states(), however many notices came.
+    void states_changed() { states_stale_ = true; }
+    // Reads the states if they changed; returns whether the window was minimised or restored.
+    bool read_states();
     // The window may have moved to another CRTC, or the CRTCs changed: the refresh rate is asked
     // of the server again when next read.
     void moved() { rate_stale_ = true; }
@@ -62,11 +68,12 @@ class X11Window final : public freedesktop::DesktopWindow {
         crtcs_.reset();
         rate_stale_ = true;
     }
-    // The scale changed: store it and ask for the size that keeps the window's size in
-    // device-independent units (unless maximised or full screen).
-    void rescale(double scale);
-    // Part of the window lost its pixels: the next present shows the whole picture again.
-    void exposed() { present_whole_ = true; }
+    // The scale is `scale` now (unchanged: nothing happens): ask for the size that keeps the
+    // window's size in device-independent units (unless maximised or full screen). Frames take
+    // the new scale with that size. Returns whether the scale changed.
+    bool rescale(double scale);
+    // The window lost its pixels within `rect` (an Expose): the next present shows them again.
+    void exposed(const toolkit::PixelRect& rect);
     // The window's title as the window system has it now (UTF-8).
     std::string current_title() const;
     // The client area's top-left corner on the screen, asked of the server now.
@@ -83,6 +90,10 @@ class X11Window final : public freedesktop::DesktopWindow {
     // What the window keeps of its attributes once its native window exists.
     void take_attributes(const runner::WindowAttributes& attributes, runner::PixelSize size);
     void write_icons();
+    void read_net_wm_state();
+    void read_wm_state();
+    // Minimised: unmapped, iconic or hidden. Whether that changed.
+    bool update_minimized();
 
     // freedesktop::DesktopWindow
     std::string window_title() const override { return current_title(); }
@@ -97,15 +108,22 @@ class X11Window final : public freedesktop::DesktopWindow {
     std::unique_ptr<GlSurface> gl_;
     std::unique_ptr<DropTarget> drop_target_;
     runner::PixelSize size_;
-    double scale_factor_;
-    ScaleResizer resizer_;
+    ScaleResizer resizer_;  // the window's scale
     std::optional<toolkit::Theme> system_theme_;
     // What _GTK_THEME_VARIANT holds: nothing written yet, or the variant (nullopt: deleted).
     std::optional<std::optional<toolkit::Theme>> written_variant_;
     bool shown_ = false;
     bool activate_ = true;
-    bool present_whole_ = true;
+    // What the server lost since the last present; the first present shows everything.
+    toolkit::PixelRect lost_ = toolkit::PixelRect::everything();
+    // Minimised, by any of the ways window managers show it: unmapped after we mapped it
+    // (openbox), or kept mapped with WM_STATE Iconic or _NET_WM_STATE_HIDDEN (compositing
+    // managers such as mutter, for thumbnails).
     bool minimized_ = false;
+    bool unmapped_ = false;
+    bool iconic_ = false;
+    bool hidden_ = false;
+    bool states_stale_ = false;
     bool maximized_ = false;
     bool fullscreen_ = false;
     bool focused_ = false;

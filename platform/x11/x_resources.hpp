@@ -3,8 +3,7 @@
 // server (a window, a colormap), freed with their own call. Each frees exactly once.
 #include <X11/Xlib.h>
 
-#include <memory>
-#include <utility>
+#include "common/owner.hpp"
 
 namespace x11 {
 
@@ -13,39 +12,20 @@ struct FreeXMemory {
 };
 // Memory an Xlib call allocated (visual lists, hints, fetched names).
 template <class T>
-using XMemory = std::unique_ptr<T, FreeXMemory>;
-
-template <int (*free_resource)(Display*, XID)>
-class XResource {
+class XMemory : public common::Owner<T*, FreeXMemory> {
   public:
-    XResource() = default;
-    XResource(Display* display, XID id) : display_(display), id_(id) {}
-    ~XResource() { reset(); }
-    XResource(XResource&& other) noexcept
-        : display_(other.display_), id_(std::exchange(other.id_, 0)) {}
-    XResource& operator=(XResource&& other) noexcept {
-        if (this != &other) {
-            reset();
-            display_ = other.display_;
-            id_ = std::exchange(other.id_, 0);
-        }
-        return *this;
-    }
-    XResource(const XResource&) = delete;
-    XResource& operator=(const XResource&) = delete;
-
-    XID get() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
-    void reset() {
-        if (id_) free_resource(display_, std::exchange(id_, 0));
-    }
-
-  private:
-    Display* display_ = nullptr;
-    XID id_ = 0;
+    using common::Owner<T*, FreeXMemory>::Owner;
+    T* operator->() const { return this->get(); }
+    T& operator*() const { return *this->get(); }
 };
 
-using XWindowResource = XResource<&XDestroyWindow>;
-using XColormapResource = XResource<&XFreeColormap>;
+// A resource on the server, freed with its own call on the display it was made on.
+template <int (*free_resource)(Display*, XID)>
+struct FreeXResource {
+    Display* display = nullptr;
+    void operator()(XID id) const { free_resource(display, id); }
+};
+using XWindowResource = common::Owner<XID, FreeXResource<&XDestroyWindow>>;
+using XColormapResource = common::Owner<XID, FreeXResource<&XFreeColormap>>;
 
 }  // namespace x11

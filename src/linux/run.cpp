@@ -11,8 +11,8 @@
 
 #include "linux/window_system.hpp"
 #include "runner/error_catalogue.hpp"
-#include "wayland/run.hpp"
-#include "x11/run.hpp"
+#include "wayland/wayland_run.hpp"
+#include "x11/x11_run.hpp"
 
 namespace runner {
 

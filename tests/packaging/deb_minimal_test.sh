@@ -1,6 +1,6 @@
 #!/bin/bash
-# The .deb on a minimal Debian 12 (`debootstrap --variant=minbase bookworm`, no desktop, no GPU
-# driver), as a new user meets it, in two fresh copies of a cached tree:
+# The .deb on a minimal Debian of this machine's release (`debootstrap --variant=minbase`, no
+# desktop, no GPU driver), as a new user meets it, in two fresh copies of a cached tree:
 #   1. `apt-get install ./velomire_….deb` (recommends on): the program, started in the tree on
 #      this session's display, shows its first frame (mapped, titled, the panel painted) and
 #      closes cleanly;
@@ -38,7 +38,7 @@ check "the package recommends Mesa's drivers" \
     bash -c "dpkg-deb -f '$deb' Recommends | grep -qw libgl1-mesa-dri"
 
 base=$(minimal_tree) || {
-    fail "no minimal Debian 12 tree"
+    fail "no minimal $tree_release tree"
     finish
 }
 
@@ -96,8 +96,10 @@ if root=$(install_copy bare --no-install-recommends); then
     check "the program opens no other library by name (found: $opened)" [ -z "$opened" ]
     expect_first_frame_and_clean_close "$root" "no recommends"
 
-    # No OpenGL driver at all: the packages stay, their drivers go.
-    rm -rf --one-file-system "$root/usr/lib/x86_64-linux-gnu/dri"
+    # No OpenGL driver at all: the packages stay, their drivers go: Mesa 22's DRI modules, and
+    # Mesa 25's drivers, one library (libgallium) that its EGL and GLX libraries link.
+    rm -rf --one-file-system "$root/usr/lib/x86_64-linux-gnu/dri" \
+        "$root"/usr/lib/x86_64-linux-gnu/libgallium-*.so
     as_user_in "$root"
     status=0
     timeout 30 /usr/sbin/chroot "${as_user[@]}" /usr/bin/velomire >"$work/stdout" \

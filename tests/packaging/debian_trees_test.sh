@@ -10,7 +10,7 @@
 #                    compilers, compositors and screen reader
 #   wine:RELEASE:BUILD
 #                    the same with SRC's Windows build BUILD made on this machine (MinGW is a
-#                    host build, e.g. build/mingw-release) copied in: `scripts/test wine`, its
+#                    host build, e.g. build/mingw-minsizerel) copied in: `scripts/test wine`, its
 #                    tests under that release's Wine
 # The logs of each step go to SRC/build/logs/trees/. Needs root (chroot, mounts) and Debian's
 # archive; exits 77 when not root.

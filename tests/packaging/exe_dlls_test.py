@@ -2,8 +2,9 @@
 """Everything velomire.exe loads is part of Windows or in its packages: the DLLs of its import
 table, and every DLL name written in it (the names it passes to LoadLibrary, in UTF-16 or ASCII),
 checked against the DLLs of Windows 10 and 11 and the files of the portable zip (the installer
-installs the same files). The MinGW runtime is linked in, not needed as DLLs. The EGL fallback's
-libraries belong to a driver: only loaded by name, never imported.
+installs the same files). The MinGW runtime (the stack protector's libssp too) is linked in, not
+needed as DLLs. The EGL fallback's libraries belong to a driver: only loaded by name, never
+imported.
 
   exe_dlls_test.py VELOMIRE_EXE BUILD_DIR
 """
@@ -19,12 +20,12 @@ SYSTEM = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
     "advapi32.dll", "ntdll.dll", "msvcrt.dll", "ucrtbase.dll", "opengl32.dll", "shcore.dll",
     "dwmapi.dll", "uxtheme.dll", "uiautomationcore.dll", "comctl32.dll", "version.dll",
-    "imm32.dll", "winmm.dll", "bcrypt.dll", "ws2_32.dll",
+    "imm32.dll", "winmm.dll", "bcrypt.dll", "ws2_32.dll", "oleacc.dll",
 }
 SYSTEM_PATTERN = re.compile(r"api-ms-win-[a-z0-9-]+\.dll")  # the C runtime's API sets
 # Tried only when WGL cannot be set up; a driver's (or an EGL a user installed), never shipped.
 DRIVER = {"libegl.dll", "atioglxx.dll"}
-MINGW_RUNTIME = re.compile(r"lib(stdc\+\+|gcc_s|winpthread)[a-z0-9_-]*\.dll")
+MINGW_RUNTIME = re.compile(r"lib(stdc\+\+|gcc_s|winpthread|ssp)[a-z0-9_-]*\.dll")
 
 NAME = rb"[A-Za-z0-9_+-][A-Za-z0-9_.+-]*\.[dD][lL][lL]"
 WIDE_NAME = re.compile(rb"(?:[A-Za-z0-9_.+-]\x00)+\.\x00[dD]\x00[lL]\x00[lL]\x00")

@@ -1,11 +1,13 @@
 #!/bin/bash
 # The Windows installer under Wine, in a Wine prefix of its own: a silent per-user install into a
-# chosen folder (files, Start-menu shortcut, the HKCU uninstall entry), the installed program
-# opening its window and closing with status 0, a second run upgrading in place, and the
-# uninstaller removing all it added, even after a user deleted a file by hand, and nothing else.
+# chosen folder (the files packaging/README.md lists, dated from the sources, Start-menu shortcut,
+# the HKCU uninstall entry), the installed program opening its window and closing with status 0,
+# a second run upgrading in place, and the uninstaller removing all it added, even after a user
+# deleted a file by hand, and nothing else.
 #   installer_test.sh BUILD_DIR VERSION
 . "$(dirname "$0")/../e2e/win32/lib.sh" "$@"
 . "$(dirname "$0")/../../packaging/package_lib.sh"
+. "$(dirname "$0")/package_contents.sh"
 [ $# -eq 2 ] || fail "usage: $0 BUILD_DIR VERSION"
 build=$1 version=$2
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\org.velomire.Velomire'
@@ -32,8 +34,17 @@ echo mine >"$drive/VelomireTest/keep.txt"
 echo mine >"$programs/Other.lnk"
 
 timeout 120 wine "$setup" /S '/D=C:\VelomireTest\App' >/dev/null 2>&1 || fail "silent install failed"
-for f in velomire.exe LICENSE.txt uninstall.exe; do
-    [ -f "$dir/$f" ] || fail "$f was not installed; the folder holds: $(ls "$dir" 2>&1)"
+# What packaging/README.md lists, and the uninstaller the installer writes.
+want=$( (package_contents "velomire-<version>-win64-setup.exe" && echo uninstall.exe) | sort)
+[ "$(ls "$dir" 2>&1 | sort)" = "$want" ] ||
+    fail "the folder holds $(ls "$dir" 2>&1 | tr '\n' ' ')instead of $(tr '\n' ' ' <<<"$want")"
+# The packed files keep the time NSIS recorded: the tree's source date (in the two-second steps
+# it keeps, as a zip does), not that of the build.
+epoch=$(sed -n 's/^VELOMIRE_SOURCE_DATE_EPOCH:INTERNAL=//p' "$build/CMakeCache.txt")
+for f in $(package_contents "velomire-<version>-win64-setup.exe"); do
+    dated=$(stat -c %Y "$dir/$f")
+    [ "$dated" = "$((epoch / 2 * 2))" ] ||
+        fail "$f is dated $(date -u -d "@$dated"), not at the source date $(date -u -d "@$epoch")"
 done
 [ -f "$programs/Velomire.lnk" ] || fail "no Start-menu shortcut"
 entry=$(timeout 60 wine reg query "$key" 2>/dev/null | tr -d '\r')
@@ -43,7 +54,7 @@ for want in "DisplayName    REG_SZ    Velomire" "DisplayVersion    REG_SZ    $ve
     'UninstallString    REG_SZ    "C:\VelomireTest\App\uninstall.exe"' "EstimatedSize    REG_DWORD"; do
     grep -qF "$want" <<<"$entry" || fail "the uninstall entry lacks \"$want\": $entry"
 done
-pass "silent install: files, shortcut and uninstall entry (name, version, publisher, icon, size)"
+pass "silent install: dated files, shortcut, uninstall entry (name, version, publisher, icon, size)"
 
 start_app "$dir/velomire.exe"
 W=$(wait_window Velomire) || exit 1

@@ -3,8 +3,10 @@
 # taken into use only once it is complete (see _tree_current) and never changed after: every use
 # is a throw-away copy (an overlay over the cached tree), so a cached tree only ever holds what
 # its maker put there. Sourced after tests/e2e/linux/lib.sh ($work). As root.
-#   minimal_tree [RELEASE]        the cached tree of RELEASE (default bookworm); built (a minute
-#                                 or so) when there is none or the one there is not whole
+#   minimal_tree [RELEASE]        the cached tree of RELEASE (default: this machine's, whose
+#                                 libraries a .deb built here depends on); built (a minute or so)
+#                                 when there is none or the one there is not whole
+#   tree_release                  this machine's release, "Debian 13 (trixie)", for messages
 #   furnished_tree RELEASE SRC    the minimal tree with every package of SRC's test command,
 #                                 installed by SRC's scripts/deps.sh itself; one per content of
 #                                 its package lists, built (several minutes) when missing
@@ -28,6 +30,8 @@
 
 _tree_cache=${VELOMIRE_TEST_CACHE:-/var/cache/velomire-tests}
 _tree_mirror=${VELOMIRE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+_tree_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+tree_release="Debian $(. /etc/os-release && echo "$VERSION_ID") ($_tree_codename)"
 _tree_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8
     DEBIAN_FRONTEND=noninteractive)
 
@@ -162,7 +166,7 @@ _tree_build_minimal() {
 }
 
 minimal_tree() {
-    local release=${1:-bookworm} name tree partial
+    local release=${1:-$_tree_codename} name tree partial
     name=$release-minbase
     _tree_lock "$name" || return 1
     tree=$(_tree_current "$name")

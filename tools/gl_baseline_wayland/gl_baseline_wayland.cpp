@@ -1,10 +1,8 @@
 // The least a Wayland + EGL program can do, as a yardstick for measurements: one 800 x 600
 // xdg_toplevel cleared to the dark panel grey and swapped with swap interval 1, so that EGL
 // itself waits for the compositor's frame callbacks. OpenGL is set up as the real program sets it
-// up (EGL's Wayland platform, an exact 8/8/8 configuration, desktop OpenGL). Ends on the
+// up (through the program's EGL core: EGL's Wayland platform, the default request). Ends on the
 // compositor's close request or when the connection goes.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
@@ -13,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "egl/egl_core.hpp"
+#include "egl/egl_linked_api.hpp"
 #include "wayland/protocols/xdg-shell-client-protocol.h"
 
 namespace {
@@ -78,45 +78,18 @@ int main() {
     while (!configured && wl_display_dispatch(display) >= 0) {
     }
 
-    auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay egl =
-        get_display ? get_display(EGL_PLATFORM_WAYLAND_EXT, display, nullptr) : EGL_NO_DISPLAY;
-    if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) return fail("EGL display");
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint attribs[] = {EGL_SURFACE_TYPE,
-                              EGL_WINDOW_BIT,
-                              EGL_RENDERABLE_TYPE,
-                              EGL_OPENGL_BIT,
-                              EGL_RED_SIZE,
-                              8,
-                              EGL_GREEN_SIZE,
-                              8,
-                              EGL_BLUE_SIZE,
-                              8,
-                              EGL_NONE};
-    EGLConfig configs[64];
-    EGLint count = 0;
-    eglChooseConfig(egl, attribs, configs, 64, &count);
-    EGLConfig config = nullptr;
-    for (EGLint i = 0; i < count && !config; ++i) {
-        EGLint r = 0, a = 0;
-        eglGetConfigAttrib(egl, configs[i], EGL_RED_SIZE, &r);
-        eglGetConfigAttrib(egl, configs[i], EGL_ALPHA_SIZE, &a);
-        if (r == 8 && a == 0) config = configs[i];
-    }
-    if (!config) return fail("eglChooseConfig");
-    EGLContext context = eglCreateContext(egl, config, EGL_NO_CONTEXT, nullptr);
+    egl::Core egl(egl::linked_api());
+    const egl::Platform wayland{egl::platform_wayland, "EGL_EXT_platform_wayland",
+                                "EGL_KHR_platform_wayland"};
+    if (!egl.choose(&wayland, display, runner::GlRequest{})) return fail("EGL set-up");
     wl_egl_window* window = wl_egl_window_create(surface, 800, 600);
-    EGLSurface egl_surface =
-        eglCreateWindowSurface(egl, config, reinterpret_cast<EGLNativeWindowType>(window), nullptr);
-    if (!eglMakeCurrent(egl, egl_surface, egl_surface, context)) return fail("eglMakeCurrent");
-    eglSwapInterval(egl, 1);
+    if (!egl.attach(window, reinterpret_cast<egl::NativeWindow>(window), 1))
+        return fail("EGL window surface");
 
     while (!closed) {
         glClearColor(27 / 255.0f, 27 / 255.0f, 27 / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (!eglSwapBuffers(egl, egl_surface)) return fail("eglSwapBuffers");
+        if (!egl.swap_buffers()) return fail("eglSwapBuffers");
         if (wl_display_dispatch_pending(display) < 0 || wl_display_flush(display) < 0) break;
     }
     return 0;

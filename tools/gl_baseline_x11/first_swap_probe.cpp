@@ -2,8 +2,9 @@
 // presented from the moment the program was started, then lets a fixed number of frames run flat
 // out and reports their CPU time and the peak memory, and ends the process. The same probe serves
 // every program compared, whether it presents through eglSwapBuffers, glfwSwapBuffers or GLX on
-// Mesa's software rasteriser (counted at its XShmPutImage), or commits buffers of its own to a
-// Wayland surface (common/surface_commits.hpp).
+// Mesa's software rasteriser (counted at its XShmPutImage), commits buffers of its own to a
+// Wayland surface (common/surface_commits.hpp), or puts its own images into an X11 window
+// (common/image_presents.hpp).
 //
 //   PROBE_T0=<start time, CLOCK_REALTIME seconds> PROBE_FRAMES=<n>
 //   LD_PRELOAD=.../libfirst_swap_probe.so program
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "common/image_presents.hpp"
 #include "common/surface_commits.hpp"
 
 #ifdef SURFACE_COMMITS
@@ -115,6 +117,13 @@ int XPutImage(void* display, unsigned long drawable, void* gc, void* image, int 
     const int ok = real(display, drawable, gc, image, src_x, src_y, dst_x, dst_y, width, height);
     presented();
     return ok;
+}
+
+image_presents::Cookie xcb_get_input_focus(void* connection) {
+    static auto real = next<image_presents::GetInputFocus>("xcb_get_input_focus");
+    const image_presents::Cookie cookie = real(connection);
+    if (inside_egl_present == 0) presented();
+    return cookie;
 }
 
 #ifdef SURFACE_COMMITS

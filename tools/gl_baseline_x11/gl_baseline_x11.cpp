@@ -1,14 +1,13 @@
 // The least an X11 + EGL program can do: one 800 x 600 window titled "Velomire", cleared to the
 // dark panel grey and swapped as fast as the driver allows. It is the yardstick that start-up
 // time, memory and CPU per frame of the real program are measured against on Linux, so it sets up
-// OpenGL the same way (EGL on the X11 platform, the same configuration request, swap interval 1,
-// window shown only once the first frame is drawn) and does nothing else. It prints nothing and
+// OpenGL the same way (the program's EGL core on the X11 platform, the default request, a
+// configuration with an ordinary 24-bit visual, swap interval 1, window shown only once the first
+// frame is drawn) and does nothing else. It prints nothing and
 // ends with status 0 when the window manager closes it.
 // With --triangle it also draws one shaded triangle a frame (common/shaded_triangle.hpp); with
 // --paced it sleeps until the next 1/60 s after each swap, as a program paced to a 60 Hz display
 // by sleeping does where swaps do not wait (Xvfb).
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -16,6 +15,8 @@
 #include <ctime>
 
 #include "common/shaded_triangle.hpp"
+#include "egl/egl_core.hpp"
+#include "egl/egl_linked_api.hpp"
 
 namespace {
 
@@ -56,42 +57,25 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return fail();
 
-    auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay egl =
-        get_display ? get_display(EGL_PLATFORM_X11_EXT, display, nullptr) : eglGetDisplay(display);
-    if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) return fail();
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint attribs[] = {EGL_SURFACE_TYPE,
-                              EGL_WINDOW_BIT,
-                              EGL_RENDERABLE_TYPE,
-                              EGL_OPENGL_BIT,
-                              EGL_RED_SIZE,
-                              8,
-                              EGL_GREEN_SIZE,
-                              8,
-                              EGL_BLUE_SIZE,
-                              8,
-                              EGL_NONE};
-    EGLConfig configs[64];
-    EGLint count = 0;
-    if (!eglChooseConfig(egl, attribs, configs, 64, &count)) return fail();
-    EGLConfig config = nullptr;
-    XVisualInfo* visual = nullptr;
-    for (EGLint i = 0; i < count && !visual; ++i) {
-        EGLint id = 0;
-        eglGetConfigAttrib(egl, configs[i], EGL_NATIVE_VISUAL_ID, &id);
+    // The visual of a configuration, where it is an ordinary 24-bit one.
+    egl::Core egl(egl::linked_api());
+    const auto visual_of = [&](egl::Config config) -> XVisualInfo* {
         XVisualInfo wanted{};
-        wanted.visualid = static_cast<VisualID>(id);
+        wanted.visualid = static_cast<VisualID>(egl.attribute(config, egl::native_visual_id));
         int n = 0;
         XVisualInfo* info = XGetVisualInfo(display, VisualIDMask, &wanted, &n);
-        if (info && n > 0 && info->depth == 24) {
-            config = configs[i];
-            visual = info;
-        } else if (info) {
-            XFree(info);
-        }
-    }
+        if (info && n > 0 && info->depth == 24) return info;
+        if (info) XFree(info);
+        return nullptr;
+    };
+    const auto opaque = [&](egl::Config config) {
+        XVisualInfo* info = visual_of(config);
+        if (info) XFree(info);
+        return info != nullptr;
+    };
+    const egl::Platform x11{egl::platform_x11, "EGL_EXT_platform_x11", "EGL_KHR_platform_x11"};
+    if (!egl.choose(&x11, display, runner::GlRequest{}, opaque)) return fail();
+    XVisualInfo* visual = visual_of(egl.config());
     if (!visual) return fail();
 
     const Window root = DefaultRootWindow(display);
@@ -106,24 +90,15 @@ int main(int argc, char** argv) {
     Atom wm_delete = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &wm_delete, 1);
 
-    EGLContext context = eglCreateContext(egl, config, EGL_NO_CONTEXT, nullptr);
-    auto create_surface = reinterpret_cast<PFNEGLCREATEPLATFORMWINDOWSURFACEEXTPROC>(
-        eglGetProcAddress("eglCreatePlatformWindowSurfaceEXT"));
     Window native = window;
-    EGLSurface surface = create_surface ? create_surface(egl, config, &native, nullptr)
-                                        : eglCreateWindowSurface(egl, config, window, nullptr);
-    if (context == EGL_NO_CONTEXT || surface == EGL_NO_SURFACE) return fail();
-    if (!eglMakeCurrent(egl, surface, surface, context)) return fail();
-    eglSwapInterval(egl, 1);
+    if (!egl.attach(&native, window, 1)) return fail();
 
-    auto clear_color = reinterpret_cast<ClearColorFn>(eglGetProcAddress("glClearColor"));
-    auto clear = reinterpret_cast<ClearFn>(eglGetProcAddress("glClear"));
+    auto clear_color = reinterpret_cast<ClearColorFn>(egl.proc_address("glClearColor"));
+    auto clear = reinterpret_cast<ClearFn>(egl.proc_address("glClear"));
     if (!clear_color || !clear) return fail();
     clear_color(27.0f / 255.0f, 27.0f / 255.0f, 27.0f / 255.0f, 1.0f);
     ShadedTriangle triangle;
-    const auto load = [](const char* name) {
-        return reinterpret_cast<void*>(eglGetProcAddress(name));
-    };
+    const auto load = [&](const char* name) { return egl.proc_address(name); };
     if (shaded && !triangle.set_up(load)) return fail();
 
     bool first = true;
@@ -143,7 +118,7 @@ int main(int argc, char** argv) {
             XMapWindow(display, window);
             first = false;
         }
-        if (!eglSwapBuffers(egl, surface)) return fail();
+        if (!egl.swap_buffers()) return fail();
         if (paced) sleep_until_next(deadline);
     }
 }

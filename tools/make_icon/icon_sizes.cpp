@@ -13,7 +13,8 @@
 #include "runner/icon/ico_file.hpp"
 #include "runner/icon/icon_sides.hpp"
 #include "runner/icon/lanczos_resize.hpp"
-#include "runner/icon/png_codec.hpp"
+#include "runner/icon/png_decode.hpp"
+#include "runner/icon/png_encode.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <numbers>
 
 #include "runner/icon/image.hpp"
-#include "runner/icon/png_codec.hpp"
+#include "runner/icon/png_encode.hpp"
 
 namespace {
 

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     if (!painter) return fail("painter: " + painter.error());
 
     toolkit::Context ctx;
-    const toolkit::Meshes& meshes = view::testing::view_frame(ctx, o);
+    toolkit::Meshes frame_meshes;
+    const toolkit::Meshes& meshes = view::testing::view_frame(ctx, frame_meshes, o);
     (*painter)->clear(toolkit::default_clear_color(), o.width_px, o.height_px);
     (*painter)->paint(meshes, o.width_px, o.height_px);
     const std::vector<std::uint8_t> pixels = (*gl)->read_pixels();

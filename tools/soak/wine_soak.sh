@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Wine soak, inside tests/e2e/win32/with-wine.sh (see scripts/soak).
 . "$(dirname "$0")/common.sh"
-build=$ROOT/build/mingw-release
+build=$ROOT/build/mingw-minsizerel
 exe=${SOAK_EXE:-$build/src/velomire.exe}
 client=$build/tests/e2e/win32/uia_client/uia_client.exe
 broadcast=$build/tests/e2e/win32/uxtheme_standin/broadcast_theme_change.exe
@@ -52,13 +52,18 @@ count_handles() {
     rm -f "$client_pause"
 }
 
-# One client session: a fresh client process connects, runs ROUNDS rounds of queries and goes
-# away (Wine's client side hangs when one process asks for the window again and again). Prints
-# "ok", "failed" or "timeout"; a session that does not end within 30 s has a query that never
-# answered.
+# One client session (`client_session hammer ROUNDS` or `client_session tree 5`): a fresh client
+# process connects, runs ROUNDS rounds of queries (or reads the tree once) and goes away (Wine's
+# client side hangs when one process asks for the window again and again). Prints "ok", "failed"
+# or "timeout"; a session that does not end within 30 s has a query that never answered.
+# The client's own lines of a session that did not end well go to clients/sessions.log.
 client_session() {
-    flock -s "$client_lock" timeout 30 wine "$client" hammer "$1" >/dev/null 2>&1
-    case $? in
+    local out status
+    out=$(flock -s "$client_lock" timeout 30 wine "$client" "$@" 2>&1)
+    status=$?
+    [ $status = 0 ] || printf '%s %s (status %s):\n%s\n' "$(date +%s)" "$*" "$status" \
+        "$(printf '%s\n' "$out" | tr -d '\r' | head -20)" >>"$SOAK_OUT/clients/sessions.log"
+    case $status in
         0) echo ok ;;
         124 | 137) echo timeout ;;
         *) echo failed ;;
@@ -76,7 +81,11 @@ for n in $(seq "$clients"); do
                 sleep 0.2
                 continue
             fi
-            result=$(client_session $((5 + RANDOM % 30)))
+            if [ "${SOAK_CLIENT_MODE:-hammer}" = tree ]; then
+                result=$(client_session tree 5)
+            else
+                result=$(client_session hammer $((5 + RANDOM % 30)))
+            fi
             echo "$(date +%s) $result" >>"$SOAK_OUT/clients/$n"  # when it ended
             sleep "$((RANDOM % 3)).$((RANDOM % 10))"
         done
@@ -128,19 +137,26 @@ step() {
 # in backtrace.txt.
 before_close() {
     local name wpid
+    # winedbg stops every thread of the program while it reads them: the frame gaps reported are
+    # those until then.
+    [ -f "$SOAK_OUT/swaps" ] && cp "$SOAK_OUT/swaps" "$SOAK_OUT/swaps.sampled"
     name=$(basename "$exe")
     wpid=$(timeout 60 winedbg --command "info process" 2>/dev/null | tr -d '\r' |
         awk -v n="'$name'" '$NF == n {print $1}' | head -1)
-    [ -n "$wpid" ] || return 0
-    timeout 120 winedbg --command "bt all" "0x$wpid" 2>&1 | tr -d '\r' |
+    [ -n "$wpid" ] &&
+        timeout 120 winedbg --command "bt all" "0x$wpid" 2>&1 | tr -d '\r' |
         awk -v p="in process $(printf '%04x' "0x$wpid") " '/^Backtracing for thread/ {keep = index($0, p) > 0} keep' \
             >"$SOAK_OUT/backtrace.txt"
+    [ -f "$SOAK_OUT/swaps.sampled" ] && mv "$SOAK_OUT/swaps.sampled" "$SOAK_OUT/swaps"
+    return 0
 }
 
 report_extra() {
     [ -f "$SOAK_OUT/server-ended.txt" ] && cat "$SOAK_OUT/server-ended.txt"
     [ -s "$SOAK_OUT/backtrace.txt" ] &&
         echo "the program's threads when it was closed: $SOAK_OUT/backtrace.txt"
+    [ -s "$SOAK_OUT/clients/sessions.log" ] &&
+        echo "what the clients said in the sessions that failed: $SOAK_OUT/clients/sessions.log"
     cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v clients="$clients" '
         { n++; seen[$2]++ }
         END { printf "client sessions (%d clients at once): %d, ok %d, failed %d, timed out %d\n",

@@ -3,8 +3,9 @@
 // rates and the gaps between frames are then read off the file (tools/swap_log/frame_gaps.py), with
 // nothing in the program itself measuring. It hooks every way a frame is presented on Linux: EGL,
 // EGL with damage, GLX swaps and GLX sub-buffer copies, also where the program looks them up by
-// name (eglGetProcAddress, glXGetProcAddress) or loads GLX with dlopen and dlsym, and a Wayland
-// program's own commits of a buffer (common/surface_commits.hpp).
+// name (eglGetProcAddress, glXGetProcAddress) or loads GLX with dlopen and dlsym, a Wayland
+// program's own commits of a buffer (common/surface_commits.hpp), and the X11 layer's own
+// presents (common/image_presents.hpp).
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/image_presents.hpp"
 #include "common/surface_commits.hpp"
 
 #ifdef SURFACE_COMMITS
@@ -184,6 +186,13 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
     static auto real = next<void (*)(void*, unsigned long)>("glXSwapBuffers");
     real(display, drawable);
     presented();
+}
+
+image_presents::Cookie xcb_get_input_focus(void* connection) {
+    static auto real = next<image_presents::GetInputFocus>("xcb_get_input_focus");
+    const image_presents::Cookie cookie = real(connection);
+    if (inside_egl_present == 0) presented();
+    return cookie;
 }
 
 void* dlsym(void* handle, const char* name) noexcept {

@@ -16,21 +16,21 @@ using toolkit::testing::view_access_tree;
 // The rectangle itself is the toolkit's rule; AT-SPI adds whole pixels and its coordinate types.
 TEST(AtspiGeometry, CornersRoundedToWholePixels) {
     struct Case {
-        double ppp;
+        float ppp;
         AccessRect slot;
         AtspiExtents pixels;
     };
     const Case cases[] = {
-        {1.5, {8, 8, 792, 592}, {12, 12, 1176, 876}},
-        {1.1, {8, 8, 719.27, 537.45}, {9, 9, 782, 582}},
-        {2.0, {8.25, 8.25, 100.25, 50.75}, {17, 17, 184, 85}},  // corners rounded, not sizes
+        {1.5f, {8, 8, 792, 592}, {12, 12, 1176, 876}},
+        {1.1f, {8, 8, 719.27, 537.45}, {9, 9, 782, 582}},
+        {2.0f, {8.25, 8.25, 100.25, 50.75}, {17, 17, 184, 85}},  // corners rounded, not sizes
     };
     for (const Case& c : cases) {
         EXPECT_EQ(freedesktop::client_rect_of(view_access_tree(c.ppp, c.slot), spinner_id),
                   c.pixels)
             << c.ppp;
     }
-    EXPECT_EQ(freedesktop::client_rect_of(view_access_tree(1.0, {8, 8, 792, 592}), 999),
+    EXPECT_EQ(freedesktop::client_rect_of(view_access_tree(1.0f, {8, 8, 792, 592}), 999),
               AtspiExtents{});
 }
 

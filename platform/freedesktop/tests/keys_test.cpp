@@ -1,25 +1,31 @@
-// Key translation against real keymaps compiled from the system's XKB data: where "+", "=", "-"
-// and "0" sit differs between a US and a German layout.
+// Key translation against real keymaps compiled from the system's XKB data, over the layouts of
+// the toolkit's key table: what each key types and where it sits.
 #include "freedesktop/keys.hpp"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
-#include <string_view>
+#include <string>
+
+#include "toolkit/testing/layout_keys.hpp"
 
 namespace {
 
-using toolkit::Key;
 using toolkit::PhysicalKey;
 
 // Evdev keycodes (X keycodes) of the keys involved.
-constexpr xkb_keycode_t kc_0 = 19, kc_minus = 20, kc_equal = 21, kc_bracketright = 35,
-                        kc_slash = 61, kc_kp_subtract = 82, kc_kp_add = 86, kc_kp_0 = 90, kc_a = 38;
+constexpr xkb_keycode_t kc_equal = 21, kc_kp_0 = 90;
 
 struct Keymap {
-    explicit Keymap(const char* layout) {
+    // "us" or, with a variant, "us(dvorak)".
+    explicit Keymap(const std::string& name) {
+        const std::size_t open = name.find('(');
+        const std::string layout = name.substr(0, open);
+        const std::string variant =
+            open == std::string::npos ? "" : name.substr(open + 1, name.size() - open - 2);
         context.reset(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
-        xkb_rule_names names{"evdev", "pc105", layout, "", ""};
+        xkb_rule_names names{"evdev", "pc105", layout.c_str(), variant.c_str(), ""};
         keymap.reset(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
         if (keymap) state.reset(xkb_state_new(keymap.get()));
     }
@@ -46,44 +52,23 @@ struct Keymap {
     std::unique_ptr<xkb_state, StateFree> state;
 };
 
-// Ctrl with each key, as each layout types it: the character first, the US position beside it.
-TEST(Keys, ByLayoutCharacterAndUsPosition) {
-    struct Case {
-        const char* layout;
-        xkb_keycode_t keycode;
-        bool shift;
-        Key key;
-        PhysicalKey physical;
-    };
-    const Case cases[] = {
-        {"us", kc_equal, false, Key::equals, PhysicalKey::equal},
-        {"us", kc_equal, true, Key::plus, PhysicalKey::equal},  // Shift and "=" types "+"
-        {"us", kc_minus, false, Key::minus, PhysicalKey::minus},
-        {"us", kc_0, false, Key::digit0, PhysicalKey::digit0},
-        {"us", kc_kp_add, false, Key::plus, PhysicalKey::numpad_add},
-        {"us", kc_kp_subtract, false, Key::minus, PhysicalKey::numpad_subtract},
-        {"us", kc_a, false, Key::other, PhysicalKey::other},
-        {"de", kc_bracketright, false, Key::plus, PhysicalKey::other},  // "+" right of "Ü"
-        {"de", kc_0, true, Key::equals, PhysicalKey::digit0},           // Shift and "0" types "="
-        {"de", kc_0, false, Key::digit0, PhysicalKey::digit0},
-        {"de", kc_slash, false, Key::minus, PhysicalKey::other},  // "-" where US has "/"
-        // The US "=" key is a dead accent here: no character the toolkit knows, so its US
-        // position speaks for it.
-        {"de", kc_equal, false, Key::other, PhysicalKey::equal},
-        {"de", kc_minus, false, Key::other, PhysicalKey::minus},  // "ß"
-    };
-    Keymap us("us");
-    Keymap de("de");
-    ASSERT_TRUE(us.state && de.state) << "XKB data missing";
-    for (const Case& c : cases) {
-        Keymap& keymap = std::string_view(c.layout) == "us" ? us : de;
-        const toolkit::KeyEvent e = keymap.press(c.keycode, true, c.shift);
+// Ctrl with each key of the table, as its layout types it: the character at the key's level and
+// its US position, and so the zoom the table names.
+TEST(Keys, EachLayoutsKeysByCharacterAndUsPosition) {
+    std::map<std::string, Keymap> keymaps;
+    for (const toolkit::testing::LayoutKey& k : toolkit::testing::layout_keys) {
+        Keymap& keymap = keymaps.try_emplace(k.layout, k.layout).first->second;
+        ASSERT_TRUE(keymap.state) << "XKB data missing for " << k.layout;
+        const xkb_keycode_t keycode = xkb_keymap_key_by_name(keymap.keymap.get(), k.position);
         SCOPED_TRACE(::testing::Message()
-                     << c.layout << " keycode " << c.keycode << (c.shift ? " shifted" : ""));
-        EXPECT_EQ(e.key, c.key);
-        EXPECT_EQ(e.physical, c.physical);
+                     << k.layout << " " << k.position << (k.shift ? " shifted" : ""));
+        ASSERT_NE(keycode, XKB_KEYCODE_INVALID);
+        const toolkit::KeyEvent e = keymap.press(keycode, true, k.shift);
+        EXPECT_EQ(static_cast<std::uint32_t>(e.character), static_cast<std::uint32_t>(k.character));
+        EXPECT_EQ(e.physical, k.physical);
+        EXPECT_EQ(toolkit::testing::zoom_of(toolkit::effective_key(e)), k.zoom);
         EXPECT_TRUE(e.modifiers.ctrl);
-        EXPECT_EQ(e.modifiers.shift, c.shift);
+        EXPECT_EQ(e.modifiers.shift, k.shift);
         EXPECT_TRUE(e.pressed);
     }
 }
@@ -92,7 +77,7 @@ TEST(Keys, KeypadZeroWithNumLockOffFallsBackToItsPosition) {
     Keymap us("us");
     ASSERT_TRUE(us.state);
     const toolkit::KeyEvent e = us.press(kc_kp_0, true);  // KP_Insert without Num Lock
-    EXPECT_EQ(e.key, Key::other);
+    EXPECT_EQ(e.character, U'\0');
     EXPECT_EQ(e.physical, PhysicalKey::numpad0);
 }
 

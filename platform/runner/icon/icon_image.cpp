@@ -2,7 +2,7 @@
 
 #include "runner/icon/embedded_icon.hpp"
 #include "runner/icon/lanczos_resize.hpp"
-#include "runner/icon/png_codec.hpp"
+#include "runner/icon/png_decode.hpp"
 
 namespace runner::icon {
 

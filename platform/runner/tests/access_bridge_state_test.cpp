@@ -14,7 +14,7 @@ enum class Outcome { nothing, ask_runner, first, changed };
 
 toolkit::AccessTree tree_with_focus(toolkit::NodeId focus) {
     toolkit::AccessTree tree;
-    toolkit::reset_to_root(tree, 1.0);
+    toolkit::reset_to_root(tree, 1.0f);
     tree.focus = focus;
     return tree;
 }

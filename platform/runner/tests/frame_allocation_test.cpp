@@ -3,6 +3,10 @@
 // replaceable global operator new, so the fakes record nothing while frames are counted.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <new>
+
 #include "common/testing/allocation_counter.hpp"
 #include "runner/runner.hpp"
 #include "runner/testing/fake_window_layer.hpp"
@@ -35,7 +39,7 @@ TEST(FrameAllocation, NoneInTheRunnerOnceBuffersHaveGrown) {
     layer.journal.record = false;
 
     toolkit::KeyEvent key;
-    key.key = toolkit::Key::other;
+    key.character = U'a';
     const auto frame_with_input = [&] {
         r.key(key);
         r.pointer_moved(PixelPosition{12, 34});
@@ -51,6 +55,54 @@ TEST(FrameAllocation, NoneInTheRunnerOnceBuffersHaveGrown) {
         frame_with_input();
     EXPECT_EQ(common::testing::allocation_count.load() - before, 0);
     EXPECT_EQ(app->frames - frames_before, 500);
+}
+
+// Every replaceable form is counted, and each block goes back through its own form's delete:
+// a form left to the runtime would hand one allocator's block to the other's free, which
+// AddressSanitizer reports as a mismatch.
+TEST(FrameAllocation, TheCounterSeesEveryForm) {
+    constexpr std::size_t n = 24;
+    constexpr auto wide = std::align_val_t{256};
+    struct Form {
+        const char* name;
+        std::size_t alignment;  // that the block must have, beyond the default
+        void* (*allocate)();
+        void (*release)(void*);
+    };
+    const Form forms[] = {
+        {"plain", 1, [] { return ::operator new(n); }, [](void* p) { ::operator delete(p); }},
+        {"sized delete", 1, [] { return ::operator new(n); },
+         [](void* p) { ::operator delete(p, n); }},
+        {"array", 1, [] { return ::operator new[](n); }, [](void* p) { ::operator delete[](p); }},
+        {"sized array delete", 1, [] { return ::operator new[](n); },
+         [](void* p) { ::operator delete[](p, n); }},
+        {"nothrow", 1, [] { return ::operator new(n, std::nothrow); },
+         [](void* p) { ::operator delete(p, std::nothrow); }},
+        {"nothrow array", 1, [] { return ::operator new[](n, std::nothrow); },
+         [](void* p) { ::operator delete[](p, std::nothrow); }},
+        {"aligned", 256, [] { return ::operator new(n, wide); },
+         [](void* p) { ::operator delete(p, wide); }},
+        {"aligned, sized delete", 256, [] { return ::operator new(n, wide); },
+         [](void* p) { ::operator delete(p, n, wide); }},
+        {"aligned array", 256, [] { return ::operator new[](n, wide); },
+         [](void* p) { ::operator delete[](p, wide); }},
+        {"aligned array, sized delete", 256, [] { return ::operator new[](n, wide); },
+         [](void* p) { ::operator delete[](p, n, wide); }},
+        {"aligned nothrow", 256, [] { return ::operator new(n, wide, std::nothrow); },
+         [](void* p) { ::operator delete(p, wide, std::nothrow); }},
+        {"aligned nothrow array", 256, [] { return ::operator new[](n, wide, std::nothrow); },
+         [](void* p) { ::operator delete[](p, wide, std::nothrow); }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const long before = common::testing::allocation_count.load();
+        void* p = form.allocate();
+        EXPECT_EQ(common::testing::allocation_count.load() - before, 1);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % form.alignment, 0u);
+        std::memset(p, 0xA5, n);  // the whole block is the caller's
+        form.release(p);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -61,73 +62,6 @@ TEST(Limits, PointerPositionIsThePixelHeldWithinTheLargestWindow) {
         EXPECT_EQ(limits::pointer_position(c.x, c.y), c.out) << c.x << ", " << c.y;
 }
 
-TEST(Limits, ScaleChangeKeepsTheSizeInDeviceIndependentUnits) {
-    struct Case {
-        PixelSize from;
-        double old_scale, new_scale;
-        PixelSize to;
-    };
-    const Case cases[] = {
-        {{800, 600}, 1.0, 1.5, {1200, 900}},
-        {{1200, 900}, 1.5, 1.0, {800, 600}},
-        {{801, 601}, 1.0, 1.25, {1001, 751}},  // 1001.25 and 751.25 round down
-        {{2, 6}, 1.0, 1.25, {3, 8}},           // 2.5 and 7.5 round away from zero
-        {{3, 1}, 2.0, 1.0, {2, 1}},            // 1.5 and 0.5 round away from zero
-        {{800, 600}, 1.5, 1.5, {800, 600}},
-        {{1, 1}, 8.0, 0.25, {1, 1}},  // rounds to 0: a window never vanishes
-        {{0, 0}, 1.0, 2.0, {1, 1}},
-        {{800, 600}, 1.0, 100.0, {32767, 32767}},  // never beyond what X11 and Windows hold
-        {{32767, 10}, 1.0, 4.0, {32767, 40}},
-        // Unusable scales change nothing.
-        {{800, 600}, 0.0, 1.5, {800, 600}},
-        {{800, 600}, 1.0, nan, {800, 600}},
-        {{800, 600}, inf, 1.0, {800, 600}},
-        {{800, 600}, 1.0, -2.0, {800, 600}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(limits::size_after_scale_change(c.from, c.old_scale, c.new_scale, false), c.to)
-            << c.from.width << "x" << c.from.height << " " << c.old_scale << "->" << c.new_scale;
-    }
-    // Maximised or full screen: the pixels stay, the size in points changes instead.
-    EXPECT_EQ(limits::size_after_scale_change({1280, 800}, 1.0, 1.5, true), (PixelSize{1280, 800}));
-}
-
-// Maximised or full screen: the pixels stay, the size in points changes instead.
-TEST(Limits, AMaximisedOrFullScreenWindowKeepsItsPixelsAcrossAScaleChange) {
-    struct Case {
-        bool maximized, fullscreen;
-        PixelSize to;
-    };
-    const Case cases[] = {
-        {false, false, {1920, 1200}},
-        {true, false, {1280, 800}},
-        {false, true, {1280, 800}},
-        {true, true, {1280, 800}},
-    };
-    for (const Case& c : cases) {
-        const bool keep = limits::keeps_pixels_on_scale_change(c.maximized, c.fullscreen);
-        EXPECT_EQ(limits::size_after_scale_change({1280, 800}, 1.0, 1.5, keep), c.to)
-            << c.maximized << c.fullscreen;
-    }
-}
-
-TEST(Limits, ThereAndBackAgainGivesTheOriginalSize) {
-    const double scales[] = {0.25, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 3.0, 8.0};
-    const PixelSize sizes[] = {{800, 600}, {1024, 768}, {333, 77}, {1, 1}};
-    for (double a : scales)
-        for (double b : scales)
-            for (PixelSize s : sizes) {
-                // Only sizes that fit at both scales can come back exactly.
-                if (s.width * b / a > limits::max_window_side || s.width * b / a < 1 ||
-                    s.height * b / a < 1)
-                    continue;
-                const PixelSize there = limits::size_after_scale_change(s, a, b, false);
-                if (b < a) continue;  // shrinking loses pixels that growing cannot bring back
-                EXPECT_EQ(limits::size_after_scale_change(there, b, a, false), s)
-                    << s.width << "x" << s.height << " " << a << "->" << b << "->" << a;
-            }
-}
-
 TEST(Limits, RefreshRateOutsideWhatDisplaysShowFallsBackToSixty) {
     struct Case {
         std::optional<double> in;
@@ -168,6 +102,29 @@ TEST(Limits, KeyRepeatOffBelowOneAndHeldToTheRange) {
             EXPECT_EQ(got->delay, c.want->second) << c.delay;
         }
     }
+}
+
+TEST(Limits, ErrorTextIsOneShortLineOfPrintableText) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text, want;
+    };
+    const Case cases[] = {
+        {"wl_display#1: error 1: invalid arguments", "wl_display#1: error 1: invalid arguments"},
+        {"two\nlines\r", "two?lines?"},
+        {"\x1b]0;title\x07\23331m", "?]0;title??31m"},  // terminal escapes, 8-bit CSI (\233)
+        {"nul\0inside"s, "nul?inside"},
+        {"caf\xc3\xa9", "caf??"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(limits::error_text(c.text), c.want) << c.want;
+
+    const std::string longest(limits::max_error_text_bytes, 'x');
+    EXPECT_EQ(limits::error_text(longest), longest);
+    const std::string cut = limits::error_text(longest + "y");
+    EXPECT_EQ(cut.size(), limits::max_error_text_bytes);
+    EXPECT_EQ(cut.substr(cut.size() - 4), "x...");
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ class FakeApp final : public App {
         journal_.add("update");
         ++probe_.updates;
         probe_.frame_times.push_back(ctx.time());
-        if (probe_.repaint_every_frame) ctx.request_repaint();
+        // As a widget does: only what can be seen asks to be drawn again.
+        if (probe_.repaint_every_frame && ctx.screen_rect().width() > 0) ctx.request_repaint();
     }
     void on_exit(const GlContext* gl) override {
         journal_.add(gl ? "exit hook" : "exit hook, no gl");
@@ -295,6 +296,55 @@ TEST_F(RunnerTest, MinimisedFrameIsFollowedByATenMillisecondPause) {
     ASSERT_TRUE(layer.turn(*r));
     ASSERT_EQ(layer.sleeps.size(), 1u);
     EXPECT_EQ(layer.sleeps[0], std::chrono::milliseconds(10));
+}
+
+// Minimised, the window is drawn only for input, each such frame followed by the pause; the loop
+// waits for the window system with no instant of its own.
+TEST_F(RunnerTest, NothingIsDrawnWhileMinimisedUnlessInputComes) {
+    auto r = make_runner();
+    r->resumed();
+    ASSERT_TRUE(layer.turn(*r));
+    const int frames = probe.updates;
+    layer.window.info.minimized = true;
+    layer.window.info.client_size = {0, 0};
+    r->resized({0, 0});  // the spinner's request from the last frame is still pending here
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(r->about_to_wait().has_value());
+        EXPECT_FALSE(layer.turn(*r));
+        layer.advance(1.0);
+    }
+    EXPECT_EQ(probe.updates, frames);
+    EXPECT_TRUE(layer.sleeps.empty());
+
+    r->key(toolkit::KeyEvent{});
+    ASSERT_TRUE(layer.turn(*r));
+    EXPECT_EQ(probe.updates, frames + 1);
+    EXPECT_EQ(layer.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(10)});
+    EXPECT_FALSE(r->about_to_wait().has_value());
+
+    // A close that came before the minimise still gets its frame.
+    r->close_requested();
+    r->resized({0, 0});
+    ASSERT_TRUE(layer.turn(*r));
+    EXPECT_TRUE(r->exit_requested());
+}
+
+TEST_F(RunnerTest, RestoringDrawsAtOnceAtTheTimeThenAndTurnsAgain) {
+    auto r = make_runner();
+    r->resumed();
+    const WindowInfo shown = layer.window.info;
+    layer.window.info.minimized = true;
+    layer.window.info.client_size = {0, 0};
+    r->resized({0, 0});
+    layer.advance(2.5);
+    EXPECT_FALSE(layer.turn(*r));
+    const int frames = probe.updates;
+    layer.window.info = shown;
+    r->resized(shown.client_size);
+    EXPECT_EQ(probe.updates, frames + 1);
+    EXPECT_DOUBLE_EQ(probe.frame_times.back(),
+                     std::chrono::duration<double>(layer.now() - clock_at_factory).count());
+    EXPECT_TRUE(layer.turn(*r));
 }
 
 TEST_F(RunnerTest, ResizeDrawsTheNewSizeAtOnceButAZeroSizeDrawsNothing) {

@@ -60,7 +60,7 @@ TEST_F(WindowEventsTest, ThemeAndScaleChangesShowOnTheNextFrame) {
     EXPECT_EQ(seen.themes[0], toolkit::Theme::light);
 
     layer.window.info.system_theme = toolkit::Theme::dark;
-    layer.window.info.scale_factor = 1.5;
+    layer.window.info.scale_factor = 1.5f;
     runner->window_info_changed();
     ASSERT_TRUE(layer.turn(*runner));
     ASSERT_EQ(seen.themes.size(), 2u);
@@ -69,9 +69,9 @@ TEST_F(WindowEventsTest, ThemeAndScaleChangesShowOnTheNextFrame) {
 }
 
 TEST_F(WindowEventsTest, PointerReachesTheFrameInPointsAtScaleAndZoomButAsksForNoFrame) {
-    layer.window.info.scale_factor = 2.0;
+    layer.window.info.scale_factor = 2.0f;
     toolkit::KeyEvent zoom_in;
-    zoom_in.key = toolkit::Key::plus;
+    zoom_in.character = U'+';
     zoom_in.modifiers.ctrl = true;
     runner->key(zoom_in);
     ASSERT_TRUE(layer.turn(*runner));  // asks for the zoom...
@@ -116,7 +116,7 @@ TEST_F(WindowEventsTest, ActionRequestsBecomeInputOfTheNextFrame) {
 
 TEST_F(WindowEventsTest, AFloodOfInputKeepsOneFramesWorthAndTheNextFrameStartsEmpty) {
     toolkit::KeyEvent key;
-    key.key = toolkit::Key::other;
+    key.character = U'a';
     key.pressed = true;
     for (std::size_t i = 0; i < 3 * limits::max_frame_events; ++i)
         runner->key(key);

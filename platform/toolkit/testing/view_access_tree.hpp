@@ -7,7 +7,7 @@ namespace toolkit::testing {
 
 inline constexpr NodeId spinner_id = 42;
 
-inline AccessTree view_access_tree(double pixels_per_point, AccessRect slot) {
+inline AccessTree view_access_tree(float pixels_per_point, AccessRect slot) {
     AccessTree tree;
     reset_to_root(tree, pixels_per_point);
     AccessNode spinner;

@@ -15,14 +15,14 @@ using toolkit::testing::view_access_tree;
 
 TEST(AccessGeometry, SlotInClientPixels) {
     struct Case {
-        double ppp;
+        float ppp;
         AccessRect slot;
         AccessRect pixels;
     };
     const Case cases[] = {
-        {1.0, {8, 8, 792, 592}, {8, 8, 792, 592}},
-        {1.5, {8, 8, 792, 592}, {12, 12, 1188, 888}},  // 144 DPI, zoom 1.0
-        {2.0, {8.25, 8.25, 100.25, 50.75}, {16.5, 16.5, 200.5, 101.5}},
+        {1.0f, {8, 8, 792, 592}, {8, 8, 792, 592}},
+        {1.5f, {8, 8, 792, 592}, {12, 12, 1188, 888}},  // 144 DPI, zoom 1.0
+        {2.0f, {8.25, 8.25, 100.25, 50.75}, {16.5, 16.5, 200.5, 101.5}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(toolkit::client_pixel_rect(view_access_tree(c.ppp, c.slot), spinner_id), c.pixels)
@@ -31,7 +31,7 @@ TEST(AccessGeometry, SlotInClientPixels) {
 }
 
 TEST(AccessGeometry, NestedTransformsApplyInnermostFirstAndRotationsGiveTheEnclosingRect) {
-    AccessTree tree = view_access_tree(2.0, {0, 0, 10, 10});
+    AccessTree tree = view_access_tree(2.0f, {0, 0, 10, 10});
     AccessNode child;
     child.id = 7;
     child.parent = spinner_id;
@@ -45,7 +45,7 @@ TEST(AccessGeometry, NestedTransformsApplyInnermostFirstAndRotationsGiveTheEnclo
 }
 
 TEST(AccessGeometry, UnknownBoundlessAndCyclicNodes) {
-    AccessTree tree = view_access_tree(1.0, {8, 8, 792, 592});
+    AccessTree tree = view_access_tree(1.0f, {8, 8, 792, 592});
     EXPECT_EQ(toolkit::client_pixel_rect(tree, tree.root), std::nullopt);  // no bounds
     EXPECT_EQ(toolkit::client_pixel_rect(tree, 999), std::nullopt);        // not in the tree
 

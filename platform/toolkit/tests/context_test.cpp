@@ -37,17 +37,20 @@ TEST(Frame, PendingZoomAppliesAtNextStartAndTheRectangleIsMeasuredAtIt) {
     EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {600, 400}}));
 }
 
-TEST(Frame, NoScaleFactorMeansOnePixelPerPointAndNoAreaKeepsTheLastRectangleAtTheNewZoom) {
+TEST(Frame, NoScaleFactorMeansOnePixelPerPointAndNoAreaGivesNoContentRectangle) {
     Context ctx;
     (void)ctx.run(window(600, 400, 2.0f), nothing);
     EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {300, 200}}));
     RawInput minimised;
     const FullOutput out = ctx.run(minimised, nothing);
     EXPECT_EQ(out.pixels_per_point, 1.0f);
-    EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {300, 200}}));
+    EXPECT_EQ(ctx.screen_rect(), Rect{});
 
-    ctx.request_zoom_factor(0.5f);  // zoomed while minimised: the last rectangle, rescaled
+    // Zoomed while minimised: still nothing, and the size that comes back is measured at it.
+    ctx.request_zoom_factor(0.5f);
     (void)ctx.run(minimised, nothing);
+    EXPECT_EQ(ctx.screen_rect(), Rect{});
+    (void)ctx.run(window(600, 400, 2.0f), nothing);
     EXPECT_EQ(ctx.screen_rect(), Rect({{0, 0}, {600, 400}}));
 }
 
@@ -113,7 +116,8 @@ TEST(AccessTree, NoneUntilAskedThenEveryFrameAndNeverOff) {
         EXPECT_EQ(tree.focus, root_node_id);
         EXPECT_EQ(root.role, Role::window);
         EXPECT_FALSE(root.bounds);
-        EXPECT_EQ(root.transform, (Affine{scale, 0, 0, scale, 0, 0}));
+        const auto s = static_cast<double>(scale);
+        EXPECT_EQ(root.transform, (Affine{s, 0, 0, s, 0, 0}));
 
         const AccessNode& spinner = tree.nodes[1];
         EXPECT_EQ(spinner.parent, root_node_id);

@@ -30,6 +30,7 @@ struct Frame {
     float scale = 1.0f;
     double time = 0.0;
     Theme theme = Theme::dark;
+    Rgba clear = default_clear_color();
 };
 
 FullOutput run(Context& ctx, const Frame& f) {
@@ -38,7 +39,10 @@ FullOutput run(Context& ctx, const Frame& f) {
     in.scale_factor = f.scale;
     in.system_theme = f.theme;
     in.time = f.time;
-    return ctx.run(in, panel_and_spinner);
+    return ctx.run(in, [&](Context& c) {
+        c.set_clear_color(f.clear);
+        panel_and_spinner(c);
+    });
 }
 
 // Every vertex of every triangle command, in physical pixels, lies inside `r`.
@@ -65,7 +69,8 @@ TEST(Damage, TurningChangesOnlyTheSpinnersSquareAroundBothFramesTriangles) {
         const FullOutput first = run(ctx, f);
         EXPECT_FALSE(first.damage.whole_surface);
         EXPECT_TRUE(first.damage.rect.empty());  // nothing moved
-        const Meshes before = ctx.tessellate(first);
+        Meshes before;
+        tessellate(*first.shapes, first.pixels_per_point, before);
 
         f.time = 0.3;
         const FullOutput turned = run(ctx, f);
@@ -73,7 +78,9 @@ TEST(Damage, TurningChangesOnlyTheSpinnersSquareAroundBothFramesTriangles) {
         const PixelRect r = turned.damage.rect;
         ASSERT_FALSE(r.empty());
         expect_triangles_inside(before, r);
-        expect_triangles_inside(ctx.tessellate(turned), r);
+        Meshes after;
+        tessellate(*turned.shapes, turned.pixels_per_point, after);
+        expect_triangles_inside(after, r);
         // Within the 100-point square at the centre, with a few pixels to spare.
         const float half = 50.0f * scale + 4.0f;
         EXPECT_GE(r.x0, 400 - half);
@@ -90,6 +97,10 @@ TEST(Damage, EveryChangeThatReachesPastTheShapesIsTheWholeSurface) {
         {"zoom", [](Context& c, Frame&) { c.request_zoom_factor(1.1f); }},
         {"theme", [](Context&, Frame& f) { f.theme = Theme::light; }},
         {"preference", [](Context& c, Frame&) { c.set_theme_preference(ThemePreference::light); }},
+        {"clear colour",
+         [](Context&, Frame& f) {
+             f.clear = {0.0f, 0.0f, 0.0f, 1.0f};
+         }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -150,15 +161,16 @@ TEST(Damage, ShapesAddedOrRemovedChangeTheirPlaces) {
     second.first_point = 2;
     b.shapes.push_back({Rect::everything(), second});
 
-    (void)tracker.update(a, 1.0f, screen, Theme::dark);
-    const PixelRect added = tracker.update(b, 1.0f, screen, Theme::dark).rect;
+    (void)tracker.update(a, 1.0f, screen, Theme::dark, {});
+    const PixelRect added = tracker.update(b, 1.0f, screen, Theme::dark, {}).rect;
     EXPECT_LE(added.x0, 150);
     EXPECT_GE(added.x1, 160);
     EXPECT_GT(added.x0, 20);  // the unchanged first line is not in it
-    EXPECT_EQ(tracker.update(a, 1.0f, screen, Theme::dark).rect, added);  // and removed again
+    EXPECT_EQ(tracker.update(a, 1.0f, screen, Theme::dark, {}).rect, added);  // and removed again
     // Changes are clamped to the surface.
     PaintList outside = one_line({{-50, -50}, {250, 150}}, 2.0f);
-    EXPECT_EQ(tracker.update(outside, 1.0f, screen, Theme::dark).rect, (PixelRect{0, 0, 200, 100}));
+    EXPECT_EQ(tracker.update(outside, 1.0f, screen, Theme::dark, {}).rect,
+              (PixelRect{0, 0, 200, 100}));
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 
 #include "toolkit/context.hpp"
 #include "toolkit/keyboard_zoom.hpp"
+#include "toolkit/testing/layout_keys.hpp"
 
 namespace toolkit {
 namespace {
 
-KeyEvent ctrl(Key key, PhysicalKey physical = PhysicalKey::other) {
+KeyEvent ctrl(char32_t character, PhysicalKey physical = PhysicalKey::other) {
     KeyEvent k;
-    k.key = key;
+    k.character = character;
     k.physical = physical;
     k.modifiers.ctrl = true;
     return k;
@@ -46,7 +47,7 @@ struct Harness {
 TEST(KeyboardZoom, FortyStepsInPassThroughEveryTenthAndLandOnFive) {
     Harness h;
     for (int k = 1; k <= 40; ++k) {
-        EXPECT_EQ(h.frame({ctrl(Key::plus)}), static_cast<float>((10 + k) / 10.0)) << k;
+        EXPECT_EQ(h.frame({ctrl(U'+')}), static_cast<float>((10 + k) / 10.0)) << k;
     }
     EXPECT_EQ(h.ctx.zoom_factor(), 5.0f);
 }
@@ -54,20 +55,20 @@ TEST(KeyboardZoom, FortyStepsInPassThroughEveryTenthAndLandOnFive) {
 TEST(KeyboardZoom, EightStepsOutReachOneFifth) {
     Harness h;
     for (int k = 1; k <= 8; ++k)
-        h.frame({ctrl(Key::minus)});
+        h.frame({ctrl(U'-')});
     EXPECT_EQ(h.ctx.zoom_factor(), static_cast<float>(0.2));
 }
 
 TEST(KeyboardZoom, ClampedAtBothEndsWithoutRequestOrRepaint) {
     Harness h;
     h.set_zoom(5.0f);
-    EXPECT_EQ(h.frame({ctrl(Key::plus)}), 5.0f);
+    EXPECT_EQ(h.frame({ctrl(U'+')}), 5.0f);
     EXPECT_EQ(h.repaints, 0);
     h.set_zoom(0.2f);
-    EXPECT_EQ(h.frame({ctrl(Key::minus)}), 0.2f);
+    EXPECT_EQ(h.frame({ctrl(U'-')}), 0.2f);
     EXPECT_EQ(h.repaints, 0);
     h.set_zoom(1.0f);
-    EXPECT_EQ(h.frame({ctrl(Key::digit0)}), 1.0f);  // reset at 1.0 changes nothing
+    EXPECT_EQ(h.frame({ctrl(U'0')}), 1.0f);  // reset at 1.0 changes nothing
     EXPECT_EQ(h.repaints, 0);
 }
 
@@ -80,19 +81,16 @@ TEST(KeyboardZoom, OneFramesPressesCombine) {
     };
     const Case cases[] = {
         // Both steps start from the zoom in force; the zoom-out request replaces the zoom-in one.
-        {"plusAndMinus", 1.0f, {ctrl(Key::plus), ctrl(Key::minus)}, 0.9f},
+        {"plusAndMinus", 1.0f, {ctrl(U'+'), ctrl(U'-')}, 0.9f},
         // At 0.2 the zoom-out asks for the value in force and does nothing: the zoom-in stands.
-        {"plusAndMinusAtMinimum", 0.2f, {ctrl(Key::plus), ctrl(Key::minus)}, 0.3f},
-        {"resetWinsOverPlus", 2.0f, {ctrl(Key::plus), ctrl(Key::digit0)}, 1.0f},
-        {"severalPressesOneStep",
-         1.0f,
-         {ctrl(Key::plus), ctrl(Key::plus), ctrl(Key::equals)},
-         1.1f},
-        {"equalsZoomsIn", 1.0f, {ctrl(Key::equals)}, 1.1f},
+        {"plusAndMinusAtMinimum", 0.2f, {ctrl(U'+'), ctrl(U'-')}, 0.3f},
+        {"resetWinsOverPlus", 2.0f, {ctrl(U'+'), ctrl(U'0')}, 1.0f},
+        {"severalPressesOneStep", 1.0f, {ctrl(U'+'), ctrl(U'+'), ctrl(U'=')}, 1.1f},
+        {"equalsZoomsIn", 1.0f, {ctrl(U'=')}, 1.1f},
         {"shiftAndAltMayBeHeld",
          1.0f,
          {[] {
-             KeyEvent k = ctrl(Key::plus, PhysicalKey::equal);
+             KeyEvent k = ctrl(U'+', PhysicalKey::equal);
              k.modifiers.shift = k.modifiers.alt = true;
              return k;
          }()},
@@ -100,7 +98,7 @@ TEST(KeyboardZoom, OneFramesPressesCombine) {
         {"noCtrlNothing",
          1.0f,
          {[] {
-             KeyEvent k = ctrl(Key::plus);
+             KeyEvent k = ctrl(U'+');
              k.modifiers.ctrl = false;
              return k;
          }()},
@@ -108,7 +106,7 @@ TEST(KeyboardZoom, OneFramesPressesCombine) {
         {"keyUpNothing",
          1.0f,
          {[] {
-             KeyEvent k = ctrl(Key::plus);
+             KeyEvent k = ctrl(U'+');
              k.pressed = false;
              return k;
          }()},
@@ -116,18 +114,18 @@ TEST(KeyboardZoom, OneFramesPressesCombine) {
         {"autoRepeatCounts",
          1.0f,
          {[] {
-             KeyEvent k = ctrl(Key::minus);
+             KeyEvent k = ctrl(U'-');
              k.repeat = true;
              return k;
          }()},
          0.9f},
         // A character the toolkit doesn't know falls back to where the key sits on a US layout.
-        {"physicalEqual", 1.0f, {ctrl(Key::other, PhysicalKey::equal)}, 1.1f},
-        {"physicalNumpadAdd", 1.0f, {ctrl(Key::other, PhysicalKey::numpad_add)}, 1.1f},
-        {"physicalNumpadSubtract", 1.0f, {ctrl(Key::other, PhysicalKey::numpad_subtract)}, 0.9f},
-        {"physicalNumpad0", 2.0f, {ctrl(Key::other, PhysicalKey::numpad0)}, 1.0f},
+        {"physicalEqual", 1.0f, {ctrl(U'a', PhysicalKey::equal)}, 1.1f},
+        {"physicalNumpadAdd", 1.0f, {ctrl(0, PhysicalKey::numpad_add)}, 1.1f},
+        {"physicalNumpadSubtract", 1.0f, {ctrl(0, PhysicalKey::numpad_subtract)}, 0.9f},
+        {"physicalNumpad0", 2.0f, {ctrl(0, PhysicalKey::numpad0)}, 1.0f},
         // A known character wins over the key's position: the layout says this key types "-".
-        {"characterBeforePosition", 1.0f, {ctrl(Key::minus, PhysicalKey::equal)}, 0.9f},
+        {"characterBeforePosition", 1.0f, {ctrl(U'-', PhysicalKey::equal)}, 0.9f},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -141,14 +139,26 @@ TEST(KeyboardZoom, OneFramesPressesCombine) {
     }
 }
 
+// One rule for every window system: the character the layout types when the zoom knows it, else
+// the key's US position, else nothing; a known character wins over any position.
+TEST(KeyboardZoom, EachLayoutsKeysZoomByCharacterElseByUsPosition) {
+    for (const testing::LayoutKey& k : testing::layout_keys) {
+        const KeyEvent e = ctrl(k.character, k.physical);
+        EXPECT_EQ(testing::zoom_of(effective_key(e)), k.zoom)
+            << k.layout << " " << k.position << (k.shift ? " shifted" : "");
+    }
+    EXPECT_EQ(effective_key(ctrl(U'\u2212', PhysicalKey::other)), Key::other);  // no look-alikes
+    EXPECT_EQ(effective_key(ctrl(0, PhysicalKey::other)), Key::other);
+}
+
 TEST(KeyboardZoom, MatchingPressesAreTakenOutOfTheInput) {
     Context ctx;
-    std::vector<Event> events = {{Event::Kind::key, ctrl(Key::plus), {}},
-                                 {Event::Kind::key, ctrl(Key::other), {}},
-                                 {Event::Kind::key, ctrl(Key::plus), {}}};
+    std::vector<Event> events = {{Event::Kind::key, ctrl(U'+'), {}},
+                                 {Event::Kind::key, ctrl(U'a'), {}},
+                                 {Event::Kind::key, ctrl(U'+'), {}}};
     (void)ctx.run(RawInput{}, [&](Context& c) { apply_keyboard_zoom(c, events); });
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].key.key, Key::other);
+    EXPECT_EQ(events[0].key.character, U'a');
 }
 
 }  // namespace

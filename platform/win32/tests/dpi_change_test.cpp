@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/limits.hpp"
+#include "runner/scale_rounding.hpp"
 #include "win32/queued_dpi_change.hpp"
 #include "win32/win32_layer.hpp"
 #include "win32/win32_window.hpp"
@@ -242,7 +242,7 @@ TEST_F(RealWindowDpi, To144AndBackKeepsTheSizeInDeviceIndependentPixels) {
     ASSERT_EQ(recorder.info_changes, 1);
     EXPECT_DOUBLE_EQ(recorder.told[0].scale_factor, 1.5);
     EXPECT_EQ(recorder.told[0].client_size, (runner::PixelSize{1200, 900}));
-    EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.5);
+    EXPECT_FLOAT_EQ(window->info().scale_factor, 1.5f);
     // Placed exactly: the suggested corner, the 144-DPI frame around a 1200 x 900 client.
     const FrameInsets f144 = frame_insets(style, ex_style, 144);
     const RECT placed = window_rect(hwnd);
@@ -258,10 +258,10 @@ TEST_F(RealWindowDpi, To144AndBackKeepsTheSizeInDeviceIndependentPixels) {
 
     EXPECT_EQ(send_dpi(96, {800, 600}), 0);
     EXPECT_EQ(recorder.info_changes, 2);
-    EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.0);
+    EXPECT_FLOAT_EQ(window->info().scale_factor, 1.0f);
     const runner::PixelSize back = client_of(hwnd);
     // Where the frame in force is the one asked for (Windows), exactly where it started.
-    const runner::PixelSize want = runner::limits::size_after_scale_change(at144, 1.5, 1.0, false);
+    const runner::PixelSize want = runner::size_after_scale_change(at144, 1.5, 1.0, false);
     EXPECT_EQ(back, want);
     if (at144 == (runner::PixelSize{1200, 900})) {
         EXPECT_EQ(back, (runner::PixelSize{800, 600}));
@@ -277,7 +277,7 @@ TEST_F(RealWindowDpi, TheSameDpiOrADpiOfZeroChangesNothing) {
                   0);
         loop->pump();
         EXPECT_EQ(recorder.info_changes, 0) << dpi;
-        EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.0) << dpi;
+        EXPECT_FLOAT_EQ(window->info().scale_factor, 1.0f) << dpi;
         const RECT after = window_rect(hwnd);
         EXPECT_TRUE(EqualRect(&before, &after)) << dpi;
     }
@@ -291,7 +291,7 @@ TEST_F(RealWindowDpi, AMaximisedWindowKeepsItsPixels) {
 
     EXPECT_EQ(send_dpi(144, before), 0);
     ASSERT_EQ(recorder.info_changes, 1);
-    EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.5);
+    EXPECT_FLOAT_EQ(window->info().scale_factor, 1.5f);
     // Still maximised with the same pixels: its size in points changes instead. What the window
     // then gets is the window manager's say, so it is not checked.
     // Workaround(Wine): the frame of 96 DPI stays, so it may differ by the two frames' difference.
@@ -341,7 +341,7 @@ TEST_F(RealWindowDpi, APostedChangeIsAskedOfTheSystemAndItsParametersNeverRead) 
         ASSERT_TRUE(PostMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi), c.rect));
         loop->pump();
         EXPECT_EQ(recorder.info_changes, 0) << c.dpi;
-        EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.0) << c.dpi;
+        EXPECT_FLOAT_EQ(window->info().scale_factor, 1.0f) << c.dpi;
         const RECT after = window_rect(hwnd);
         EXPECT_TRUE(EqualRect(&before, &after)) << c.dpi;
     }
@@ -355,7 +355,7 @@ TEST_F(RealWindowDpi, APostedChangeIsAskedOfTheSystemAndItsParametersNeverRead) 
             DispatchMessageW(&msg);
     }
     EXPECT_EQ(recorder.info_changes, 0);
-    EXPECT_DOUBLE_EQ(window->info().scale_factor, 1.0);
+    EXPECT_FLOAT_EQ(window->info().scale_factor, 1.0f);
 }
 
 // Sent with no rectangle: the DPI counts, held to the scale range, and the window keeps its corner.
@@ -374,8 +374,8 @@ TEST_F(RealWindowDpi, ASentChangeWithoutRectangleIsHeldToTheRangeInPlace) {
         ASSERT_FALSE(recorder.told.empty());
         EXPECT_DOUBLE_EQ(recorder.told.back().scale_factor, c.scale) << c.dpi;
         EXPECT_EQ(recorder.told.back().client_size,
-                  runner::limits::size_after_scale_change(before.client_size, before.scale_factor,
-                                                          c.scale, false))
+                  runner::size_after_scale_change(before.client_size, before.scale_factor, c.scale,
+                                                  false))
             << c.dpi;
         const RECT placed = window_rect(hwnd);
         EXPECT_EQ(placed.left, start.left) << c.dpi;

@@ -3,16 +3,22 @@
 // system's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "runner/testing/quiet_event_handler.hpp"
+#include "win32/mta_hold.hpp"
+#include "win32/uia_answer.hpp"
 #include "win32/uia_api.hpp"
 #include "win32/uia_bridge.hpp"
 #include "win32/uia_com.hpp"
+#include "win32/uia_wine_interfaces.hpp"
 
 namespace win32 {
 namespace {
@@ -590,51 +596,253 @@ TEST_F(UiaBridgeTest, HoldsTheApartmentBeforeTheFirstProviderAndNeverGivesItBack
     EXPECT_EQ(calls.holds.size(), 1u);
 }
 
-// Under Wine the answer is made on a thread of its own (uia_answer.hpp). A stand-in for
-// UiaReturnRawElementProvider that records its thread and, while `hold` is set, does not return.
-struct SlowAnswer {
-    std::atomic<int> calls{0};
-    std::atomic<DWORD> thread{0};
-    HANDLE hold = nullptr;                       // manual-reset; unset: answers at once
-    DWORD window_thread = GetCurrentThreadId();  // never held there: the test fails instead
+// Under Wine the answers are made ahead on a thread of the bridge's own (uia_answer.hpp). A
+// stand-in for Wine: its answers to the root request are global atoms, as Wine's are, which a
+// client that reads one deletes; while the gate is shut, a call waits there, as one stuck on
+// Wine's COM lock does.
+struct WineFake {
+    std::mutex mutex;
+    std::condition_variable gate_opened;
+    bool gate_open = true;
+    DWORD window_thread = GetCurrentThreadId();
+    int calls = 0;   // answers made (or being made)
+    int inside = 0;  // calls under way at once
+    int most_inside = 0;
+    bool on_window_thread = false;
+    bool kept_registered = false;  // keep_interfaces_registered ran
+    bool answered_before_keep = false;
+    int windows_released = 0;
+    int events = 0;
+    std::vector<int> taken_back;  // answer_number of each taken back through ObjectFromLresult
+    int last_answer = 0;          // answers to the root request, numbered from 1
+
+    void shut() {
+        std::lock_guard lock(mutex);
+        gate_open = false;
+    }
+    void open() {
+        std::lock_guard lock(mutex);
+        gate_open = true;
+        gate_opened.notify_all();
+    }
+    template <class T>
+    T read(T WineFake::*field) {
+        std::lock_guard lock(mutex);
+        return this->*field;
+    }
 };
-SlowAnswer* slow = nullptr;
-LRESULT WINAPI slow_return(HWND, WPARAM, LPARAM, Simple* provider) {
-    if (!provider) return 0;
-    ++slow->calls;
-    slow->thread = GetCurrentThreadId();
-    if (slow->thread != slow->window_thread) WaitForSingleObject(slow->hold, INFINITE);
-    return answer_value;
+// Never freed: a thread stuck in it may outlive its test. The answers of all tests are numbered
+// on, so that no two atoms of them share a name.
+WineFake* wine = nullptr;
+int answers_so_far = 0;
+
+LRESULT WINAPI wine_return(HWND, WPARAM, LPARAM lparam, Simple* provider) {
+    std::unique_lock lock(wine->mutex);
+    if (!provider) {
+        ++wine->windows_released;
+        return 0;
+    }
+    ++wine->calls;
+    wine->on_window_thread |= GetCurrentThreadId() == wine->window_thread;
+    wine->answered_before_keep |= !wine->kept_registered;
+    wine->most_inside = std::max(wine->most_inside, ++wine->inside);
+    wine->gate_opened.wait(lock, [] { return wine->gate_open; });
+    --wine->inside;
+    if (lparam != uia::root_object_id) return answer_value;  // Wine answers those with nothing
+    const std::wstring name = L"VelomireTestAnswer" + std::to_wstring(++wine->last_answer);
+    return GlobalAddAtomW(name.c_str());
+}
+// Which answer a value is: 1 for the first one made, 0 when it is none of them. (Atoms are reused
+// once deleted, so the values alone do not tell.)
+int answer_number(LRESULT value) {
+    wchar_t name[64];
+    const UINT n = GlobalGetAtomNameW(static_cast<ATOM>(value), name, 64);
+    const std::wstring text(name, n);
+    const std::wstring prefix = L"VelomireTestAnswer";
+    return text.starts_with(prefix) ? std::stoi(text.substr(prefix.size())) : 0;
+}
+HRESULT WINAPI wine_take_back(LRESULT value, REFIID, WPARAM, void** object) {
+    std::lock_guard lock(wine->mutex);
+    wine->taken_back.push_back(answer_number(value));
+    GlobalDeleteAtom(static_cast<ATOM>(value));
+    *object = nullptr;
+    return E_FAIL;
+}
+HRESULT WINAPI wine_raise(Simple*, int) {
+    std::lock_guard lock(wine->mutex);
+    ++wine->events;
+    wine->on_window_thread |= GetCurrentThreadId() == wine->window_thread;
+    return S_OK;
+}
+bool wine_keep() {
+    std::lock_guard lock(wine->mutex);
+    wine->kept_registered = true;
+    return true;
 }
 
-TEST_F(UiaBridgeTest, UnderWineAStuckAnswerStopsTheFeatureButNotTheWindowsThread) {
-    SlowAnswer answers;
-    answers.hold = CreateEventW(nullptr, TRUE, TRUE, nullptr);
-    ASSERT_NE(answers.hold, nullptr);
-    slow = &answers;
-    functions.return_raw_element_provider = &slow_return;
-    functions.answer_off_thread_ms = 500;
+// A client reading its answer, as ObjectFromLresult does in the client's process.
+void read_answer(LRESULT value) {
+    GlobalDeleteAtom(static_cast<ATOM>(value));
+}
 
-    EXPECT_EQ(ask(hwnd), answer_value);
-    EXPECT_NE(answers.thread, GetCurrentThreadId()) << "made on a thread of its own";
+// Polls `done` for up to five seconds.
+template <class Done>
+bool eventually(Done done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        Sleep(10);
+    }
+    return done();
+}
 
-    // Wine's marshalling stuck: the request is refused after the bound, and the next ones at
-    // once, with no second thread sent after the first.
-    ResetEvent(answers.hold);
-    EXPECT_EQ(ask(hwnd), 0);
-    EXPECT_EQ(ask(hwnd), 0);
-    EXPECT_EQ(answers.calls, 2);
+bool contains(const std::vector<int>& values, int v) {
+    return std::find(values.begin(), values.end(), v) != values.end();
+}
+
+class UiaBridgeUnderWineTest : public UiaBridgeTest {
+  protected:
+    void SetUp() override {
+        wine = new WineFake;
+        wine->last_answer = answers_so_far;
+        UiaBridgeTest::SetUp();
+        functions.return_raw_element_provider = &wine_return;
+        functions.object_from_lresult = &wine_take_back;
+        functions.keep_interfaces_registered = &wine_keep;
+        functions.raise_automation_event = &wine_raise;
+        functions.answer_off_thread = true;
+    }
+    void TearDown() override {
+        wine->open();
+        UiaBridgeTest::TearDown();
+        answers_so_far = wine->read(&WineFake::last_answer) + 1000;  // a stuck one may follow
+    }
+    LRESULT first_answer_value_ = 0;
+    // A root request answered; then as many again made ahead.
+    LRESULT first_answer() {
+        const LRESULT first = first_answer_value_ = ask(hwnd);
+        EXPECT_NE(first, 0);
+        EXPECT_TRUE(eventually(
+            [&] { return wine->read(&WineFake::calls) == 1 + static_cast<int>(kept_answers); }));
+        return first;
+    }
+    // Asks until answered (the thread refills meanwhile), up to `tries` times 10 ms.
+    LRESULT answered_ask(int tries = 500) {
+        for (int i = 0; i < tries; ++i) {
+            if (const LRESULT value = ask(hwnd)) return value;
+            Sleep(10);
+        }
+        return 0;
+    }
+};
+
+TEST_F(UiaBridgeUnderWineTest, AnswersAreMadeAheadOffTheWindowsThreadAndRenewedWithTheRealTree) {
+    const LRESULT first = first_answer();
+    EXPECT_TRUE(wine->read(&WineFake::kept_registered));
+    EXPECT_FALSE(wine->read(&WineFake::answered_before_keep))
+        << "Wine's interfaces are held before the first answer";
+
+    // The first real tree: the answers made for the placeholder name no host, so they go back
+    // and are made anew. The focus event goes out on the thread too.
+    SendMessageW(hwnd, WM_SETFOCUS, 0, 0);
+    runner.frame_tree = view_tree(1.0);
+    pump();
+    EXPECT_TRUE(eventually([] { return wine->read(&WineFake::events) == 1; }));
+    ASSERT_TRUE(eventually([&] {
+        return wine->read(&WineFake::taken_back).size() == kept_answers &&
+               wine->read(&WineFake::calls) == 1 + 2 * static_cast<int>(kept_answers);
+    }));
+    EXPECT_FALSE(contains(wine->read(&WineFake::taken_back), answer_number(first)))
+        << "the one handed out is the client's";
+    // Those made anew, handed out without a call into Wine on the way.
+    const int renewed = wine->read(&WineFake::last_answer) - static_cast<int>(kept_answers);
+    for (std::size_t i = 0; i < kept_answers; ++i)
+        EXPECT_GT(answer_number(ask(hwnd)), renewed);
+    // Other objects are asked of Wine while the window's thread waits, one request at a time.
+    EXPECT_EQ(ask(hwnd, OBJID_CLIENT), answer_value);
+    EXPECT_FALSE(wine->read(&WineFake::on_window_thread));
+    EXPECT_EQ(wine->read(&WineFake::most_inside), 1);
+}
+
+TEST_F(UiaBridgeUnderWineTest, AStuckAnswerIsRefusedWithinTheBoundAndAnsweredAgainOnceFree) {
+    first_answer();
+    wine->shut();  // Wine's lock taken for good, from the next call on
+    for (std::size_t i = 0; i < kept_answers; ++i)
+        EXPECT_NE(ask(hwnd), 0) << "the answers made ahead still go out";
+    ASSERT_TRUE(eventually([] { return wine->read(&WineFake::inside) == 1; }));
+
+    // A crowd of requests taken in one go, as a hundred clients at once: each is refused, and
+    // together they keep the window's thread no longer than a frame's bound in any frame.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    const Clock::time_point crowd = Clock::now();
+    for (int i = 0; i < 100; ++i) {
+        const Clock::time_point t = Clock::now();
+        EXPECT_EQ(ask(hwnd), 0);
+        longest = std::max(longest, Clock::now() - t);
+    }
+    const auto total = Clock::now() - crowd;
+    EXPECT_LT(longest, std::chrono::milliseconds(100)) << "no request waits past the bound";
+    EXPECT_LT(total, std::chrono::milliseconds(500));
+    EXPECT_EQ(wine->read(&WineFake::most_inside), 1) << "one thread in Wine, however many asked";
     pump();
     EXPECT_EQ(runner.tree_requests, 1) << "the tree is still built for later clients";
 
-    // Once it comes back, so does the feature.
-    SetEvent(answers.hold);
-    for (int i = 0; i < 200 && ask(hwnd) != answer_value; ++i)
-        Sleep(10);
-    EXPECT_EQ(ask(hwnd), answer_value);
+    // Once Wine lets go, so does the feature.
+    wine->open();
+    EXPECT_NE(answered_ask(), 0);
+}
+
+TEST_F(UiaBridgeUnderWineTest, AnswersNeverHandedOutOrNeverReadGoBackAndCannotPileUp) {
+    const int first = answer_number(first_answer());
+    read_answer(first_answer_value_);
+    // A client that asks and never reads: the answers it leaves are counted, and past the bound
+    // further requests are refused, so that they cannot pile up.
+    std::vector<LRESULT> unread;
+    LRESULT value = 0;
+    while (unread.size() < 2 * max_unread_answers && (value = answered_ask(100)) != 0)
+        unread.push_back(value);
+    EXPECT_EQ(unread.size(), max_unread_answers);
+    // One read, and the next request is answered again.
+    read_answer(unread.back());
+    unread.pop_back();
+    const LRESULT again = answered_ask();
+    ASSERT_NE(again, 0);
+    unread.push_back(again);
+    std::vector<int> unread_numbers;
+    for (const LRESULT v : unread)
+        unread_numbers.push_back(answer_number(v));
+    ASSERT_TRUE(eventually([&] {
+        return wine->read(&WineFake::calls) ==
+               2 + static_cast<int>(max_unread_answers + kept_answers);
+    }));
+    const int calls_made = wine->read(&WineFake::calls);
+
+    // The window's end: every answer kept or still unread goes back, none that was read, and
+    // then the last calls into UI Automation are made.
     DestroyWindow(hwnd);
-    slow = nullptr;
-    CloseHandle(answers.hold);
+    const std::vector<int> back = wine->read(&WineFake::taken_back);
+    EXPECT_EQ(back.size(), kept_answers + unread.size());
+    EXPECT_FALSE(contains(back, first));
+    for (const int n : unread_numbers)
+        EXPECT_TRUE(contains(back, n)) << n;
+    EXPECT_EQ(wine->read(&WineFake::windows_released), 1);
+    EXPECT_EQ(wine->read(&WineFake::calls), calls_made);
+}
+
+TEST_F(UiaBridgeUnderWineTest, TheWindowsEndWaitsForAStuckThreadOnlyBriefly) {
+    first_answer();
+    wine->shut();
+    for (std::size_t i = 0; i <= kept_answers; ++i)
+        ask(hwnd);
+    ASSERT_TRUE(eventually([] { return wine->read(&WineFake::inside) == 1; }));
+    const auto t = std::chrono::steady_clock::now();
+    DestroyWindow(hwnd);
+    EXPECT_LT(std::chrono::steady_clock::now() - t,
+              std::chrono::milliseconds(close_wait_ms) + std::chrono::seconds(2));
+    EXPECT_EQ(wine->read(&WineFake::windows_released), 0) << "its thread is still in Wine";
+    // Let go, the thread makes the window's last calls itself.
+    wine->open();
+    EXPECT_TRUE(eventually([] { return wine->read(&WineFake::windows_released) == 1; }));
 }
 
 TEST_F(UiaBridgeTest, OnlyUiAutomationObjectIdsAreTaken) {
@@ -705,7 +913,15 @@ TEST(UiaFunctionsOfTheSystem, AreAllThere) {
     EXPECT_NE(f.increment_mta_usage, nullptr);
     EXPECT_NE(f.initialize_com, nullptr);
     EXPECT_NE(f.hold_apartment, nullptr);
-    EXPECT_NE(f.answer_off_thread_ms, 0u) << "these tests run under Wine";
+    EXPECT_TRUE(f.answer_off_thread) << "these tests run under Wine";
+    EXPECT_NE(f.object_from_lresult, nullptr);
+    EXPECT_NE(f.keep_interfaces_registered, nullptr);
+}
+
+// Wine's own node and provider interfaces take the stand-in's stubs, in the apartment held.
+TEST(WineInterfaces, AreKeptRegisteredInTheApartmentHeld) {
+    ASSERT_TRUE(hold_process_apartment());
+    EXPECT_TRUE(keep_process_wine_interfaces_registered());
 }
 
 }  // namespace

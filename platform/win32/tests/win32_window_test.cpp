@@ -10,7 +10,8 @@
 
 #include <shobjidl.h>
 
-#include "win32/gl_surface.hpp"
+#include "toolkit/keyboard_zoom.hpp"
+#include "win32/win32_gl_surface.hpp"
 #include "win32/win32_layer.hpp"
 
 namespace win32 {
@@ -38,6 +39,31 @@ runner::WindowAttributes velomire_attributes() {
     return a;
 }
 
+// Whether any of the display's pixel formats has an `attribute` that `matches`, as
+// WGL_ARB_pixel_format tells through the window's current context: what the display offers,
+// asked apart from the layer's own choice. Wine 8 on Xvfb lists swap-copy and multisampled
+// formats; Wine 10 there lists neither.
+bool display_lists(const runner::GlContext& gl, HWND hwnd, int attribute, bool (*matches)(int)) {
+    using GetAttribivFn = BOOL(WINAPI*)(HDC, int, int, UINT, const int*, int*);
+    const auto get =
+        reinterpret_cast<GetAttribivFn>(gl.proc_address("wglGetPixelFormatAttribivARB"));
+    if (!get) return false;
+    HDC dc = GetDC(hwnd);
+    constexpr int number_of_formats = 0x2000;  // WGL_NUMBER_PIXEL_FORMATS_ARB
+    int formats = 0;
+    get(dc, 0, 0, 1, &number_of_formats, &formats);
+    bool found = false;
+    for (int i = 1; i <= formats && !found; ++i) {
+        int value = 0;
+        found = get(dc, i, 0, 1, &attribute, &value) && matches(value);
+    }
+    ReleaseDC(hwnd, dc);
+    return found;
+}
+constexpr int wgl_swap_method = 0x2007;  // WGL_SWAP_METHOD_ARB
+constexpr int wgl_swap_copy = 0x2029;    // WGL_SWAP_COPY_ARB
+constexpr int wgl_samples = 0x2042;      // WGL_SAMPLES_ARB
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -64,7 +90,7 @@ TEST_F(WindowTest, IsCreatedHiddenWithAnExactClientAreaTitleAndCurrentContext) {
     EXPECT_EQ(client.bottom - client.top, 600);
     const runner::WindowInfo info = window->info();
     EXPECT_EQ(info.client_size, (runner::PixelSize{800, 600}));
-    EXPECT_DOUBLE_EQ(info.scale_factor, window->dpi() / 96.0);
+    EXPECT_FLOAT_EQ(info.scale_factor, static_cast<float>(window->dpi() / 96.0));
 
     wchar_t title[64] = {};
     GetWindowTextW(hwnd, title, 64);
@@ -120,9 +146,10 @@ TEST_F(WindowTest, FocusIsReadFromItsMessagesAndErasingIsLeftToTheFrame) {
     EXPECT_EQ(SendMessageW(hwnd, WM_ERASEBKGND, 0, 0), 1);
 }
 
-// Under Wine every display lists swap-copy formats, so the surface takes one: after a present the
+// Where the display lists swap-copy formats (Wine 8), the surface takes one: after a present the
 // back buffer still holds that frame (read back here), which is what lets the next frame draw only
-// what changed. A resize or a minimise makes its contents unknown.
+// what changed. A resize or a minimise makes its contents unknown. Where it lists none (Wine 10),
+// the surface claims nothing of its back buffer, and every frame is drawn whole.
 TEST_F(WindowTest, ASwapCopySurfaceKeepsTheLastFrameUntilResizedOrMinimised) {
     using ClearColorFn = void(APIENTRY*)(float, float, float, float);
     using ClearFn = void(APIENTRY*)(unsigned);
@@ -141,6 +168,10 @@ TEST_F(WindowTest, ASwapCopySurfaceKeepsTheLastFrameUntilResizedOrMinimised) {
     clear_color(0.0f, 1.0f, 0.0f, 1.0f);
     clear(0x4000);  // GL_COLOR_BUFFER_BIT
     ASSERT_TRUE(window->present());
+    if (!display_lists(gl, hwnd, wgl_swap_method, [](int m) { return m == wgl_swap_copy; })) {
+        EXPECT_EQ(window->buffer_age(), 0) << "no swap-copy format, yet a kept back buffer";
+        return;
+    }
     ASSERT_EQ(window->buffer_age(), 1);
     unsigned char pixel[4] = {};
     read_pixels(400, 300, 1, 1, 0x1908, 0x1401, pixel);  // GL_RGBA, GL_UNSIGNED_BYTE
@@ -193,23 +224,35 @@ TEST_F(WindowTest, AForgedSizeMessageChangesNothing) {
 }
 
 TEST_F(WindowTest, CtrlEqualsArrivesAsAKeyWithCtrlHeld) {
-    // Ctrl+"=" produces no WM_CHAR: the key must come from WM_KEYDOWN and the key state.
+    // Ctrl+"=" produces no WM_CHAR: the key must come from WM_KEYDOWN and the key state. The
+    // display's layout is US.
     BYTE state[256] = {};
     GetKeyboardState(state);
     BYTE with_ctrl[256];
     std::copy(std::begin(state), std::end(state), with_ctrl);
     with_ctrl[VK_CONTROL] = with_ctrl[VK_LCONTROL] = 0x80;
     SetKeyboardState(with_ctrl);
+    // No scan code (made-up input): the layout's own for the virtual key says where it is.
     SendMessageW(window->hwnd(), WM_KEYDOWN, VK_OEM_PLUS, 1);
     SendMessageW(window->hwnd(), WM_KEYDOWN, VK_SUBTRACT, 1);
+    // The scan code says where the key is, whatever its virtual-key code: the US "-" key.
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_OEM_4, 1 | (0x0c << 16));
+    with_ctrl[VK_SHIFT] = with_ctrl[VK_LSHIFT] = 0x80;
+    SetKeyboardState(with_ctrl);
+    SendMessageW(window->hwnd(), WM_KEYDOWN, VK_OEM_PLUS, 1 | (0x0d << 16));
     SetKeyboardState(state);
 
-    ASSERT_EQ(recorder.keys.size(), 2u);
+    ASSERT_EQ(recorder.keys.size(), 4u);
+    EXPECT_EQ(recorder.keys[0].character, U'=');
     EXPECT_EQ(recorder.keys[0].physical, toolkit::PhysicalKey::equal);
     EXPECT_TRUE(recorder.keys[0].modifiers.ctrl);
     EXPECT_TRUE(recorder.keys[0].pressed);
     EXPECT_EQ(recorder.keys[1].physical, toolkit::PhysicalKey::numpad_subtract);
-    EXPECT_EQ(recorder.keys[1].key, toolkit::Key::minus);
+    EXPECT_EQ(recorder.keys[1].character, U'-');
+    EXPECT_EQ(recorder.keys[2].character, U'[');
+    EXPECT_EQ(toolkit::effective_key(recorder.keys[2]), toolkit::Key::minus);
+    EXPECT_EQ(recorder.keys[3].character, U'+');  // Shift's level, without Ctrl's
+    EXPECT_TRUE(recorder.keys[3].modifiers.shift);
 }
 
 TEST_F(WindowTest, IconIsSetFromPixelsAndRefusedWithoutThem) {
@@ -266,15 +309,27 @@ TEST(GlLibrary, MissingReplacementLibraryIsANoConfigurationError) {
 }
 
 // Samples asked for reach the surface: the context reports at least as many, and none without.
-// Under Wine on Xvfb (llvmpipe) DescribePixelFormat lists multisampled formats among the others,
-// and only WGL_ARB_multisample tells them apart.
+// Under Wine 8 on Xvfb (llvmpipe) DescribePixelFormat lists multisampled formats among the others,
+// and only WGL_ARB_multisample tells them apart. Where the display lists none (Wine 10), asking
+// for samples is the error that names them.
 TEST(GlMultisampling, TheSurfaceHasTheSamplesAskedFor) {
+    bool multisampled = false;
     for (std::uint16_t asked : {std::uint16_t{0}, std::uint16_t{4}}) {
         runner::WindowAttributes a = velomire_attributes();
         a.gl.multisampling = asked;
         Recorder recorder;
         auto w = Win32Window::create(a, recorder);
+        if (asked > 0 && !multisampled) {
+            ASSERT_FALSE(w) << "samples where the display lists none";
+            EXPECT_NE(w.error().details.find("multisampling"), std::string::npos)
+                << w.error().details;
+            continue;
+        }
         ASSERT_TRUE(w) << asked << ": " << w.error().details;
+        if (asked == 0) {
+            multisampled = display_lists((*w)->gl_context(), (*w)->hwnd(), wgl_samples,
+                                         [](int samples) { return samples >= 4; });
+        }
         using GetIntegervFn = void(WINAPI*)(unsigned, int*);
         const auto get =
             reinterpret_cast<GetIntegervFn>((*w)->gl_context().proc_address("glGetIntegerv"));

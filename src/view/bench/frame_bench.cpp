@@ -7,10 +7,12 @@ namespace {
 
 void BM_Frame(benchmark::State& state) {
     toolkit::Context ctx;
+    toolkit::Meshes frame_meshes;
     view::testing::FrameSetup setup;
     setup.time = 1.0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(view::testing::view_frame(ctx, setup).indices.size());
+        benchmark::DoNotOptimize(
+            view::testing::view_frame(ctx, frame_meshes, setup).indices.size());
         setup.time += 1.0 / 60.0;
     }
 }

@@ -26,7 +26,9 @@ toolkit::Meshes view_meshes(std::uint32_t w = width, std::uint32_t h = height) {
     setup.width_px = w;
     setup.height_px = h;
     setup.time = 1.57;
-    return view::testing::view_frame(ctx, setup);
+    toolkit::Meshes meshes;
+    view::testing::view_frame(ctx, meshes, setup);
+    return meshes;
 }
 
 // The same frame with every solid rectangle drawn as two triangles instead.

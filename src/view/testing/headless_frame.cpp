@@ -1,10 +1,12 @@
 #include "view/testing/headless_frame.hpp"
 
+#include "toolkit/tessellator.hpp"
 #include "view/spinner_view.hpp"
 
 namespace view::testing {
 
-const toolkit::Meshes& view_frame(toolkit::Context& ctx, const FrameSetup& setup) {
+const toolkit::Meshes& view_frame(toolkit::Context& ctx, toolkit::Meshes& meshes,
+                                  const FrameSetup& setup) {
     toolkit::RawInput input;
     input.scale_factor = setup.scale;
     input.system_theme = setup.theme;
@@ -15,7 +17,8 @@ const toolkit::Meshes& view_frame(toolkit::Context& ctx, const FrameSetup& setup
         ctx.request_zoom_factor(setup.zoom);
     }
     const toolkit::FullOutput out = ctx.run(input, show);
-    return ctx.tessellate(out);
+    toolkit::tessellate(*out.shapes, out.pixels_per_point, meshes);
+    return meshes;
 }
 
 }  // namespace view::testing

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "toolkit/context.hpp"
+#include "toolkit/mesh.hpp"
 
 namespace view::testing {
 
@@ -18,7 +19,8 @@ struct FrameSetup {
 };
 
 // A zoom other than the one in force in `ctx` is asked for in a first frame and is in force from
-// the second, as the keyboard zoom does it. The meshes stay valid until `ctx`'s next frame.
-const toolkit::Meshes& view_frame(toolkit::Context& ctx, const FrameSetup& setup);
+// the second, as the keyboard zoom does it. Returns `meshes`, filled with the frame's triangles.
+const toolkit::Meshes& view_frame(toolkit::Context& ctx, toolkit::Meshes& meshes,
+                                  const FrameSetup& setup);
 
 }  // namespace view::testing

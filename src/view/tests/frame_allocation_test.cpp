@@ -5,6 +5,7 @@
 #include "common/testing/allocation_counter.hpp"
 
 #include "toolkit/context.hpp"
+#include "toolkit/tessellator.hpp"
 #include "view/spinner_view.hpp"
 
 namespace {
@@ -21,11 +22,13 @@ TEST(FrameAllocation, NoneOnceBuffersHaveGrown) {
         input.scale_factor = 1.5f;
         input.system_theme = toolkit::Theme::dark;
         input.events.reserve(4);
+        toolkit::Meshes meshes;
 
         auto frame = [&](double t) {
             input.time = t;
             const toolkit::FullOutput out = ctx.run(input, view::show);
-            return ctx.tessellate(out).indices.size();
+            toolkit::tessellate(*out.shapes, out.pixels_per_point, meshes);
+            return meshes.indices.size();
         };
         for (int i = 0; i < 3; ++i)
             frame(i * 0.016);  // warm-up: buffers grow here

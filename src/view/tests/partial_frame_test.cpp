@@ -1,9 +1,10 @@
 // Partial redraw and present, pixel for pixel: the real runner, painter and view draw a scripted
 // run (turning, a resize, zoom steps, a theme switch, a scale change, minimise and restore) into a
 // swap chain of software OpenGL buffers that reports their ages and presents only what it is told
-// changed, and through the Wayland layer's own present (an off-screen picture copied in part into
-// buffers a compositor holds); every presented picture must equal the one drawn and presented
-// whole.
+// changed, through the Wayland layer's own present (an off-screen picture copied in part into
+// buffers a compositor holds) and through the X11 layer's (the changed part copied into the copy
+// of what the server shows, and only the pixels that differ from it sent); every presented picture
+// must equal the one drawn and presented whole.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "freedesktop/offscreen_target.hpp"
 #include "renderer/gl_types.hpp"
 #include "renderer/headless/headless_gl.hpp"
 #include "runner/runner.hpp"
 #include "runner/testing/fake_window_layer.hpp"
 #include "view/my_app.hpp"
 #include "wayland/buffer_slots.hpp"
-#include "wayland/offscreen_target.hpp"
 
 namespace runner {
 namespace {
@@ -62,7 +63,7 @@ struct Fbo {
 // What the test sets and the window reports.
 struct Surface {
     PixelSize size{800, 600};
-    double scale = 1.0;
+    float scale = 1.0f;
     toolkit::Theme theme = toolkit::Theme::dark;
     bool minimized = false;
 };
@@ -74,6 +75,8 @@ class ScreenWindow : public Window {
     virtual int partial_presents() const = 0;
     // Presents whose buffer held anything but what the screen then showed.
     virtual int stale_buffers() const { return 0; }
+    // Presents that sent every pixel (where the window tells).
+    virtual int whole_presents() const { return 0; }
 };
 
 // A window whose surface is a chain of `buffers` colour buffers, drawn in turn; new buffers hold
@@ -195,7 +198,8 @@ class OffscreenWindow final : public ScreenWindow {
         : gl_(gl),
           surface_(surface),
           held_(held),
-          target_(wayland::OffscreenTarget::create({&renderer::headless::HeadlessGl::load, &gl})),
+          target_(
+              freedesktop::OffscreenTarget::create({&renderer::headless::HeadlessGl::load, &gl})),
           size_(surface.size) {}
 
     bool usable() const { return target_ != nullptr; }
@@ -232,8 +236,8 @@ class OffscreenWindow final : public ScreenWindow {
             slots_.created(pick->slot);
         }
         const wayland::BufferSlots::Fill fill = slots_.fill(pick->slot);
-        const wayland::PixelMemory to{memory_[pick->slot].data(), std::size_t(size_.width) * 4,
-                                      size_};
+        const freedesktop::PixelMemory to{memory_[pick->slot].data(), std::size_t(size_.width) * 4,
+                                          size_};
         target_->copy(fill.copy, to);
         show(pick->slot, fill.damage);
         given_.push_back(pick->slot);
@@ -290,7 +294,7 @@ class OffscreenWindow final : public ScreenWindow {
     renderer::headless::HeadlessGl& gl_;
     Surface& surface_;
     std::size_t held_;
-    std::unique_ptr<wayland::OffscreenTarget> target_;
+    std::unique_ptr<freedesktop::OffscreenTarget> target_;
     PixelSize size_;
     wayland::BufferSlots slots_;
     std::array<std::vector<std::uint8_t>, wayland::BufferSlots::most> memory_;
@@ -302,9 +306,95 @@ class OffscreenWindow final : public ScreenWindow {
     int stale_buffers_ = 0;
 };
 
-toolkit::KeyEvent ctrl(toolkit::Key key) {
+// The X11 layer's present where EGL would send whole frames: frames drawn into an off-screen
+// picture, the changed part copied into the copy of what the server shows, which names the pixels
+// that differ from it; only their bounds reach the server's window. A new size makes a new copy,
+// sent whole.
+class ImageWindow final : public ScreenWindow {
+  public:
+    ImageWindow(renderer::headless::HeadlessGl& gl, Surface& surface)
+        : gl_(gl),
+          surface_(surface),
+          target_(
+              freedesktop::OffscreenTarget::create({&renderer::headless::HeadlessGl::load, &gl})),
+          size_(surface.size) {}
+
+    bool usable() const { return target_ != nullptr; }
+    WindowInfo info() const override {
+        WindowInfo i;
+        i.client_size = surface_.minimized ? PixelSize{} : surface_.size;
+        i.scale_factor = surface_.scale;
+        i.minimized = surface_.minimized;
+        i.system_theme = surface_.theme;
+        return i;
+    }
+    NativeHandles native_handles() const override { return {}; }
+    GlContext gl_context() const override { return {&renderer::headless::HeadlessGl::load, &gl_}; }
+    void show_and_activate() override {}
+    common::Result<void, std::string> make_current() override {
+        if (!surface_.minimized) size_ = surface_.size;
+        if (!target_->bind(size_)) return common::Unexpected{std::string("no framebuffer")};
+        return {};
+    }
+    int buffer_age() override { return target_->age(); }
+    common::Result<void, Error> present() override {
+        return present_changed(toolkit::PixelRect::everything());
+    }
+    common::Result<void, Error> present_changed(const toolkit::PixelRect& changed) override {
+        target_->drawn();
+        const toolkit::PixelRect all{0, 0, static_cast<std::int32_t>(size_.width),
+                                     static_cast<std::int32_t>(size_.height)};
+        const bool fresh = !(copy_size_ == size_);
+        if (fresh) {
+            copy_.assign(std::size_t(size_.width) * size_.height * 4, 0x55);
+            screen_.assign(copy_.size(), 0x55);
+            copy_size_ = size_;
+        }
+        const toolkit::PixelRect differing = target_->copy(
+            fresh ? all : changed, {copy_.data(), std::size_t(size_.width) * 4, size_});
+        const toolkit::PixelRect sent = fresh ? all : differing;
+        if (sent == all) {
+            ++whole_presents_;
+        } else if (!sent.empty()) {
+            ++partial_presents_;
+        }
+        for (std::int32_t y = sent.y0; y < sent.y1; ++y) {
+            for (std::int32_t x = sent.x0; x < sent.x1; ++x) {
+                const std::size_t p = (std::size_t(y) * size_.width + x) * 4;
+                screen_[p] = copy_[p + 2];  // the server's pixels: blue in the low byte
+                screen_[p + 1] = copy_[p + 1];
+                screen_[p + 2] = copy_[p];
+                screen_[p + 3] = 0xFF;
+            }
+        }
+        return {};
+    }
+    void request_paint() override {}
+    bool thread_has_active_window() const override { return true; }
+    IconSizes icon_sizes() const override { return {}; }
+    bool set_icon(IconKind, const IconImage&) override { return true; }
+    void attach_access_bridge() override {}
+    void update_access_tree(const toolkit::AccessTree*) override {}
+
+    const std::vector<std::uint8_t>& screen() const override { return screen_; }
+    int partial_presents() const override { return partial_presents_; }
+    int whole_presents() const override { return whole_presents_; }
+
+  private:
+    renderer::headless::HeadlessGl& gl_;
+    Surface& surface_;
+    std::unique_ptr<freedesktop::OffscreenTarget> target_;
+    PixelSize size_;
+    PixelSize copy_size_;
+    std::vector<std::uint8_t> copy_;
+    std::vector<std::uint8_t> screen_;
+    int partial_presents_ = 0;
+    int whole_presents_ = 0;
+};
+
+toolkit::KeyEvent ctrl(char32_t character) {
     toolkit::KeyEvent k;
-    k.key = key;
+    k.character = character;
     k.modifiers.ctrl = true;
     return k;
 }
@@ -315,6 +405,7 @@ using MakeWindow = std::function<std::unique_ptr<ScreenWindow>(Surface&)>;
 struct Counts {
     int partial_presents = 0;
     int stale_buffers = 0;
+    int whole_presents = 0;
 };
 
 std::vector<std::vector<std::uint8_t>> play(const MakeWindow& make, Counts* counts) {
@@ -351,12 +442,12 @@ std::vector<std::vector<std::uint8_t>> play(const MakeWindow& make, Counts* coun
     surface.size = {640, 520};
     runner.resized(surface.size);
     frames(4);
-    runner.key(ctrl(toolkit::Key::plus));  // zoom in: asked in one frame, in force the next
+    runner.key(ctrl(U'+'));  // zoom in: asked in one frame, in force the next
     frames(4);
     surface.theme = toolkit::Theme::light;
     runner.window_info_changed();
     frames(4);
-    surface.scale = 1.5;
+    surface.scale = 1.5f;
     runner.window_info_changed();
     frames(4);
     surface.minimized = true;
@@ -365,10 +456,12 @@ std::vector<std::vector<std::uint8_t>> play(const MakeWindow& make, Counts* coun
     surface.minimized = false;
     runner.resized(surface.size);
     frames(5);
-    runner.key(ctrl(toolkit::Key::minus));
+    runner.key(ctrl(U'-'));
     frames(3);
 
-    if (counts) *counts = {window->partial_presents(), window->stale_buffers()};
+    if (counts) {
+        *counts = {window->partial_presents(), window->stale_buffers(), window->whole_presents()};
+    }
     runner.loop_exiting();
     return pictures;
 }
@@ -433,6 +526,31 @@ TEST(PartialFrames, EveryPresentedPictureEqualsTheWholeFrame) {
         EXPECT_GE(counts.partial_presents, 20);
         EXPECT_EQ(counts.stale_buffers, 0);
     }
+
+    // The X11 layer's own present, which sends only the pixels that differ from what the server
+    // shows.
+    bool usable = true;
+    Counts counts;
+    const auto shown = play(
+        [&](Surface& surface) {
+            auto w = std::make_unique<ImageWindow>(**gl, surface);
+            usable = w->usable();
+            return std::unique_ptr<ScreenWindow>(std::move(w));
+        },
+        &counts);
+    ASSERT_TRUE(usable);
+    ASSERT_EQ(shown.size(), opaque.size());
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        ASSERT_EQ(shown[i].size(), opaque[i].size()) << "frame " << i;
+        std::size_t differing = 0;
+        for (std::size_t p = 0; p < opaque[i].size(); ++p)
+            differing += shown[i][p] != opaque[i][p];
+        EXPECT_EQ(differing, 0u) << "frame " << i;
+    }
+    // Only the first frame, the new size and the theme switch change every pixel: a zoom, a new
+    // scale or a restore redraws everything, but only the spinner differs.
+    EXPECT_EQ(counts.whole_presents, 3);
+    EXPECT_GE(counts.partial_presents, 25);
 }
 
 }  // namespace

@@ -107,13 +107,15 @@ TEST_P(ViewFrames, PanelArcAndRims) {
     ASSERT_TRUE(painter.ok()) << painter.error();
 
     toolkit::Context ctx;
-    const toolkit::Meshes& meshes = view_frame(ctx, setup);
+    toolkit::Meshes frame_meshes;
+    const toolkit::Meshes& meshes = view_frame(ctx, frame_meshes, setup);
     (*painter)->clear(toolkit::default_clear_color(), setup.width_px, setup.height_px);
     (*painter)->paint(meshes, setup.width_px, setup.height_px);
     const Image img{setup.width_px, setup.height_px, (*gl)->read_pixels()};
     (*painter)->destroy();
 
-    const double ppp = double{c.zoom * c.scale};  // as the toolkit works it out, in float
+    // Pixels per point as the toolkit works them out, in float.
+    const auto ppp = static_cast<double>(c.zoom * c.scale);
     const double cx = setup.width_px / 2.0, cy = setup.height_px / 2.0;  // centre of the window
     const auto line = arc_points_px(cx, cy, ppp, c.time);
     const double core = 1.5 * ppp - 0.5;   // half the line's solid width, pixels
@@ -187,7 +189,8 @@ TEST(ViewFrames, ZoomAndScaleMeetInPixelsPerPoint) {
                                   {800, 600, 1.0f, 1.5f, Theme::dark, 1.0}};
     for (int i = 0; i < 2; ++i) {
         toolkit::Context ctx;
-        const toolkit::Meshes& meshes = view_frame(ctx, setups[i]);
+        toolkit::Meshes frame_meshes;
+        const toolkit::Meshes& meshes = view_frame(ctx, frame_meshes, setups[i]);
         EXPECT_FLOAT_EQ(meshes.pixels_per_point, 1.5f);
         (*painter)->clear(toolkit::default_clear_color(), 800, 600);
         (*painter)->paint(meshes, 800, 600);

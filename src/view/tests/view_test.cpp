@@ -146,4 +146,33 @@ TEST(View, SpinnerStaysCentredAfterAZoomStep) {
     EXPECT_FLOAT_EQ(first.y, 600 * ratio * 0.5f);
 }
 
+// Minimised, the window has no size: the spinner cannot be seen, so it neither paints nor asks for
+// frames; the first frame with a size again shows the phase of its own time and asks again.
+TEST(View, AMinimisedFrameAsksForNoRepaintAndRestoringResumesAtTheFrameTime) {
+    toolkit::Context ctx;
+    Frame f;
+    ctx.set_repaint_callback(record_repaint, &f);
+    toolkit::RawInput input;
+    input.screen_size = toolkit::ScreenSize{800, 600};
+    (void)ctx.run(input, view::show);
+    ASSERT_EQ(f.repaints.size(), 1u);
+
+    input.screen_size.reset();
+    input.time = 1.0;
+    const toolkit::FullOutput minimised = ctx.run(input, view::show);
+    EXPECT_EQ(f.repaints.size(), 1u);
+    for (const toolkit::ClippedShape& s : minimised.shapes->shapes)
+        EXPECT_NE(s.shape.kind, Shape::Kind::polyline);
+
+    input.screen_size = toolkit::ScreenSize{800, 600};
+    input.time = 7.25;
+    const toolkit::FullOutput restored = ctx.run(input, view::show);
+    EXPECT_EQ(f.repaints.size(), 2u);
+    ASSERT_EQ(restored.shapes->points.size(), 20u);
+    // A quarter turn past a whole one: the first point at the bottom of the ring.
+    const Vec2 first = restored.shapes->points[0];
+    EXPECT_NEAR(first.x, 400.0f, 1e-3f);
+    EXPECT_NEAR(first.y, 348.0f, 1e-3f);
+}
+
 }  // namespace

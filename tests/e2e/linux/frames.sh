@@ -12,11 +12,13 @@ swap_log_preload() {
     echo "$runtimes$SWAP_LOG_LIB"
 }
 
-# start_app with every presented frame logged to $frames_log.
+# start_app with every presented frame logged to $frames_log (and the settings in app_env, which
+# stay as they were).
 start_app_logging_frames() {
-    app_env=(SWAP_LOG="$frames_log" LD_PRELOAD="$(swap_log_preload)")
+    local kept=("${app_env[@]}")
+    app_env+=(SWAP_LOG="$frames_log" LD_PRELOAD="$(swap_log_preload)")
     start_app "$@"
-    app_env=()
+    app_env=("${kept[@]}")
 }
 
 # expect_paced_frames WHAT: starts the program with its frames logged and checks, over 2.5 s after

@@ -39,13 +39,23 @@ finish() {
     fi
     echo "all checks passed"
 }
+# No OpenGL driver to be had, with Mesa 22 (Debian 12) and Mesa 25 (Debian 13) alike, on a machine
+# without a GPU as the tests run: Mesa 22's loaders look for the driver (a DRI module) in
+# LIBGL_DRIVERS_PATH; Mesa 25's driver is linked in and ignores that, but makes the software
+# rasteriser that GALLIUM_DRIVER names, here none that exists. Settings for env.
+no_gl_driver=(LIBGL_DRIVERS_PATH=/nonexistent GALLIUM_DRIVER=nonexistent)
+
 # Whether $1 is within $3 of $2.
 near() { /usr/bin/python3 -c "import sys; sys.exit(0 if abs($1 - $2) <= $3 else 1)"; }
 
 # After a close request: the program ends (within 10 s) with status 0 and nothing on stderr.
 expect_clean_exit() {
     local status=0
-    timeout 10 tail --pid="$app_pid" -f /dev/null
+    if ! timeout 10 tail --pid="$app_pid" -f /dev/null; then
+        # Still running: ended, so that the test reports it instead of waiting for ever.
+        echo "the program still ran 10 s after the close; killed" >&2
+        kill -KILL "$app_pid" 2>/dev/null
+    fi
     wait "$app_pid" || status=$?
     app_pid=
     check "exit status 0 after closing (got $status)" [ "$status" -eq 0 ]

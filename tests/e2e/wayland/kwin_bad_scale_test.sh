@@ -4,8 +4,9 @@
 # A preferred scale of 0 says nothing (the output's 2 serves), 1/120 and absurd ones are held to
 # the scale range (0.25 and 8), each with 800x600 pixels at start; a scale that changes after
 # every frame never makes the window grow or shrink: the logical size stays and each scale gets
-# the same buffer every time it comes back. The program draws on, ends cleanly at KWin's close and
-# writes nothing but the protocol log.
+# the same buffer every time it comes back; bursts of scales and outputs left and entered after
+# every frame settle at the last, with no resize of their own. The program draws on, ends
+# cleanly at KWin's close and writes nothing but the protocol log.
 . "$(dirname "$0")/lib.sh"
 . "$here/compositor_log.sh"
 . "$here/kwin.sh"
@@ -70,4 +71,21 @@ sys.exit(0 if set('$(buffer_sizes)'.split()) <= allowed else 1)"
 check "frames keep coming while the scale changes ($(window_commits) so far)" \
     [ "$(window_commits)" -ge 5 ]
 close_through "a scale that changes every frame"
+
+# burst: after every frame, four scales at once and the surface leaving and entering its output;
+# each burst ends at 1.5. It takes effect once, after the burst: the window keeps the logical size
+# of its first frame (533x400 at KWin's 1.5) with that size's pixels at 1.5, and draws no frame of
+# its own for it, so frames stay paced by KWin's frame callbacks.
+run_through "burst:150,240,120,180"
+sleep 2
+frames=$("$here/surface_log.py" "$work/stderr" | grep '^frame ' | cut -d' ' -f2-4)
+first=$(echo "$frames" | head -1 | cut -d' ' -f3)
+want="$(pixels_at "$first" 1.5) 1 $first"
+after=$(echo "$frames" | tail -n +2 | grep -v '^?' | sort | uniq -c | tr '\n' ';')
+check "bursts of scales: every frame after the first $want ($after)" \
+    [ "$(echo "$frames" | tail -n +2 | grep -v '^?' | sort -u)" = "$want" ]
+rate=$(frames_per_second 1)
+check "bursts of scales: frames paced by KWin's 60 Hz ($rate a second)" at_most_one_frame_per_refresh "$rate"
+check "bursts of scales: frames keep coming ($rate a second)" [ "${rate%.*}" -ge 30 ]
+close_through "bursts of scales"
 finish

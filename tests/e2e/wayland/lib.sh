@@ -48,3 +48,12 @@ summary() {
     grim -t ppm -s "${1:-1}" -g "$(rect)" "$work/shot.ppm" && "$screen" summary "file:$work/shot.ppm"
 }
 differ() { ! cmp -s "$1" "$2"; }
+
+# Sizes as the program rounds them (halves away from zero): pixels_at LOGICAL SCALE, the pixels
+# of a logical size (WxH) at SCALE; logical_at PIXELS SCALE, the logical size of so many pixels.
+pixels_at() { _scaled_size "$1" "* $2"; }
+logical_at() { _scaled_size "$1" "/ $2"; }
+_scaled_size() {
+    /usr/bin/python3 -c "import math; r = lambda v: math.floor(v + 0.5); w, h = '$1'.split('x')
+print('%dx%d' % (r(int(w) $2), r(int(h) $2)))"
+}

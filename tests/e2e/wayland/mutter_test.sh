@@ -22,24 +22,32 @@ mutter_pid=$!
 for _ in $(seq 100); do [ -S "$mutter_dir/run/velomire-mutter" ] && break; sleep 0.1; done
 check "mutter started" [ -S "$mutter_dir/run/velomire-mutter" ]
 
+# LeakSanitizer reads one suppressions file: the tests' own (named in LSAN_OPTIONS, where ctest
+# set it) with libdecor's added.
+suppressions=$(printf '%s' "${LSAN_OPTIONS:-}" | tr ':' '\n' | sed -n 's/^suppressions=//p' | tail -1)
+cat ${suppressions:+"$suppressions"} "$here/libdecor_leaks.supp" >"$work/leaks.supp"
 env XDG_RUNTIME_DIR="$mutter_dir/run" WAYLAND_DISPLAY=velomire-mutter WAYLAND_DEBUG=1 \
-    LSAN_OPTIONS="suppressions=$here/libdecor_leaks.supp:print_suppressions=0" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$work/leaks.supp:print_suppressions=0" \
     "$VELOMIRE" 2>"$work/stderr" &
 app_pid=$!
 check "the program presented its first frame" wait_for_log 'set_destination\(' 30
 sleep 3
 
 # libdecor's frame: two subsurfaces of the window's surface, one a title bar as wide as the
-# content; mutter's configure sizes count the title bar, the content stays 800x600.
+# content; the window's geometry that libdecor gives mutter is the content (800x600) with the
+# title bar above it (y = minus its height); mutter's configure sizes count the title bar.
 check "libdecor made its subsurfaces ($(grep -c 'get_subsurface' "$work/stderr"))" \
     [ "$(grep -c 'get_subsurface' "$work/stderr")" -ge 2 ]
+geometry=$(grep -oE "xdg_surface${object_id}\.set_window_geometry\([-0-9, ]+" "$work/stderr" |
+    tail -1 | sed 's/.*(//')
 sizes=$(buffer_sizes)
-check "800x600 content and an 800-wide title bar among the buffers ($sizes)" \
+check "800x600 content under a title bar of its own buffer ($geometry; $sizes)" \
     /usr/bin/python3 -c "
 import sys
+x, y, w, h = map(int, '${geometry:-0, 0, 0, 0}'.split(','))
 sizes = [tuple(map(int, s.split('x'))) for s in '$sizes'.split()]
-sys.exit(0 if (800, 600) in sizes and any(w == 800 and 0 < h < 100 for w, h in sizes) else 1)"
-configure=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([0-9]+, [0-9]+' "$work/stderr" | tail -1)
+sys.exit(0 if (x, w, h + y) == (0, 800, 600) and y < 0 and (800, -y) in sizes else 1)"
+configure=$(grep -oE "xdg_toplevel${object_id}\.configure\([0-9]+, [0-9]+" "$work/stderr" | tail -1)
 check "mutter configured the frame, title bar included ($configure)" \
     /usr/bin/python3 -c "
 import re, sys
@@ -60,6 +68,6 @@ if /usr/bin/python3 "$e2e_linux/a11y_check.py" 1.1 0 0 800 600; then pass "zoome
 
 # Alt+F4: mutter's close binding sends xdg_toplevel.close.
 /usr/bin/python3 "$here/mutter_keys.py" Alt_L+F4
-check "mutter asked the window to close" wait_for_log 'xdg_toplevel@[0-9]+\.close\(\)' 10
+check "mutter asked the window to close" wait_for_log "xdg_toplevel${object_id}\.close\(\)" 10
 expect_clean_exit_with_log "Alt+F4"
 finish

@@ -7,6 +7,8 @@ fractional scale the compositor prefers for a surface (wp_fractional_scale_v1.pr
       MODE "say:N": every preferred_scale says N (in 120ths) instead
       MODE "flap:A,B,...": after each wl_surface.commit of the client, one more preferred_scale,
                            the next of A, B, ... in turn (a scale that changes every frame)
+      MODE "burst:A,B,...": after each wl_surface.commit, a burst: preferred_scale A, B, ... all
+                            at once, and the surface leaving and entering every output it bound
 
 Serves one client, then exits when either side closes. Prints READY once listening.
 """
@@ -33,6 +35,7 @@ managers = set()    # wp_fractional_scale_manager_v1 ids it bound
 fractional = set()  # wp_fractional_scale_v1 ids it got
 surfaces = set()    # wl_surface ids (wl_compositor.create_surface)
 compositors = set()
+outputs = set()     # wl_output ids it bound
 flap = 0
 
 
@@ -59,6 +62,10 @@ def preferred_scale(obj, value):
     return struct.pack("<III", obj, (12 << 16) | 0, value)
 
 
+def surface_event(surface, opcode, output):  # wl_surface.enter (0) or leave (1)
+    return struct.pack("<III", surface, (12 << 16) | opcode, output)
+
+
 def from_client(data):
     """Learns the ids that matter; returns extra bytes for the client (flapping scales)."""
     global flap
@@ -73,6 +80,8 @@ def from_client(data):
                 managers.add(new_id)
             elif interface == "wl_compositor":
                 compositors.add(new_id)
+            elif interface == "wl_output":
+                outputs.add(new_id)
         elif obj in managers and opcode == 1:  # get_fractional_scale(new id, surface)
             fractional.add(struct.unpack_from("<I", body)[0])
         elif obj in compositors and opcode == 0:  # wl_compositor.create_surface(new id)
@@ -81,6 +90,11 @@ def from_client(data):
             for f in fractional:
                 extra += preferred_scale(f, values[flap % len(values)])
             flap += 1
+        elif obj in surfaces and opcode == 6 and kind == "burst":
+            for f in fractional:
+                extra += b"".join(preferred_scale(f, v) for v in values)
+            for o in outputs:
+                extra += surface_event(obj, 1, o) + surface_event(obj, 0, o)
     return extra
 
 

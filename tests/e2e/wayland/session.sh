@@ -1,8 +1,9 @@
 #!/bin/bash
 # session.sh CMD [ARGS...]
 # Runs CMD in a private headless Wayland session: sway on wlroots' headless backend with the
-# pixman renderer, no XWayland and no X display, one 1280 x 1024 output at scale 1, a private
-# session bus. sway refuses to run as root, so it runs as nobody in a runtime directory of its
+# pixman renderer, no XWayland and no X display, one 1280 x 1024 output at scale 1 (with
+# VELOMIRE_SWAY_OUTPUTS=2, two of 1920 x 1440 side by side, HEADLESS-1 left of HEADLESS-2), a
+# private session bus. sway refuses to run as root, so it runs as nobody in a runtime directory of its
 # own; clients running as root connect to it. Everything started here is ended by its process
 # id when CMD returns.
 set -u
@@ -19,9 +20,16 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-cat >"$dir/sway.conf" <<'CONF'
+outputs=${VELOMIRE_SWAY_OUTPUTS:-1}
+if [ "$outputs" = 2 ]; then
+    layout="output HEADLESS-1 resolution 1920x1440 position 0,0 scale 1 background #336699 solid_color
+output HEADLESS-2 resolution 1920x1440 position 1920,0 scale 1 background #336699 solid_color"
+else
+    layout="output HEADLESS-1 resolution 1280x1024 position 0,0 scale 1 background #336699 solid_color"
+fi
+cat >"$dir/sway.conf" <<CONF
 xwayland disable
-output HEADLESS-1 resolution 1280x1024 position 0,0 scale 1 background #336699 solid_color
+$layout
 default_border none
 default_floating_border none
 for_window [app_id="org.velomire.Velomire"] floating enable
@@ -29,6 +37,7 @@ CONF
 export XDG_RUNTIME_DIR="$dir/run"
 setpriv --reuid=65534 --regid=65534 --clear-groups \
     env HOME="$dir/home" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_HEADLESS_OUTPUTS="$outputs" \
     sway -c "$dir/sway.conf" >"$dir/sway.log" 2>&1 &
 sway_pid=$!
 socket= swaysock=

@@ -5,9 +5,14 @@
 # panel and arc, the spinner keeps turning, a resize re-centres it, stderr stays empty and closing
 # ends with status 0. Only the memfds the program names for its buffers are refused: the
 # software driver's own buffers come from memfd_create too, and EGL cannot present without them.
+# The program presents with its own buffers only where EGL presents whole frames, as Mesa's
+# software EGL did up to Mesa 24; the egl_whole_frames probe makes any EGL look so (Mesa 25's
+# presents partial frames itself), so the path from the program's own buffers to EGL's is the
+# one taken everywhere.
 . "$(dirname "$0")/lib.sh"
 . "$e2e_linux/frames.sh"
 : "${NO_SHM_LIB:?NO_SHM_LIB must name libno_shared_memory.so}"
+: "${EGL_WHOLE_FRAMES_LIB:?EGL_WHOLE_FRAMES_LIB must name libegl_whole_frames.so}"
 
 refusals() { cat "$work/refused" 2>/dev/null | wc -l; }
 
@@ -16,7 +21,7 @@ expect_fallback() {
     local what=$1 from=$2 v s n before after
     rm -f "$work/refused" "$frames_log"
     app_env=(NO_SHM_NAME=velomire-frame NO_SHM_FROM="$from" NO_SHM_LOG="$work/refused"
-        SWAP_LOG="$frames_log" LD_PRELOAD="$(swap_log_preload):$NO_SHM_LIB")
+        SWAP_LOG="$frames_log" LD_PRELOAD="$(swap_log_preload):$NO_SHM_LIB:$EGL_WHOLE_FRAMES_LIB")
     start_app
     app_env=()
     v=$(view)

@@ -1,11 +1,14 @@
 #!/bin/bash
-# Scaling and the keyboard zoom as a user meets them, on a desktop set to 144 DPI.
-#   dpi_zoom_test.sh VELOMIRE_EXE PREFIX_DIR
+# Scaling and the keyboard zoom as a user meets them, on a desktop set to 144 DPI: the program
+# draws at the DPI Windows gives the window of a per-monitor aware process (WINDOW_PROBE, such a
+# process, says which): 144 under Wine 8, 1.5 pixels a point; Wine 10 gives such a window 96 at
+# that setting, and the program draws at 1.
+#   dpi_zoom_test.sh VELOMIRE_EXE PREFIX_DIR WINDOW_PROBE
 # PREFIX_DIR is a Wine prefix of this test's own (made on first use): the desktop DPI is a setting
 # of the whole prefix, and changing the shared one would disturb every other test.
 . "$(dirname "$0")/lib.sh" "$@"
-[ $# -eq 2 ] || fail "usage: $0 VELOMIRE_EXE PREFIX_DIR"
-exe=$1
+[ $# -eq 3 ] || fail "usage: $0 VELOMIRE_EXE PREFIX_DIR WINDOW_PROBE"
+exe=$1 probe=$3
 
 . "$WINE_ENV_SH"
 VELOMIRE_WINEPREFIX=$2
@@ -17,32 +20,12 @@ trap '_e2e_cleanup; restore_dpi; velomire_env_down' EXIT
 timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
     >/dev/null 2>&1 || fail "could not set the desktop to 144 DPI"
 
-# arc_radius ID: the largest distance from the window's centre of any pixel that is not the panel
-# grey, over a few screenshots: the arc's outer edge, wherever the arc happens to be.
-arc_radius() {
-    local shot best=0 r
-    for shot in 1 2 3; do
-        r=$(window_pixels "$1" | awk '
-            {
-                i = NR - 1; x = i % 800; y = int(i / 800)
-                if ($1 != 248 || $2 != 248 || $3 != 248) {
-                    dx = x + 0.5 - 400; dy = y + 0.5 - 300; d = sqrt(dx * dx + dy * dy)
-                    if (d > m) m = d
-                }
-            }
-            END { printf "%.2f\n", m + 0 }')
-        best=$(awk -v a="$best" -v b="$r" 'BEGIN { print (b > a ? b : a) }')
-        sleep 0.1
-    done
-    echo "$best"
-}
-
 # expect_radius ID POINTS WHAT: the arc's outer edge (radius 48 points plus half the 3-point
-# line) at POINTS times the pixels per point of 144 DPI, within the anti-aliased fringe.
+# line) at POINTS times the pixels per point of the window's DPI, within the anti-aliased fringe.
 expect_radius() {
     local r want
-    r=$(arc_radius "$1")
-    want=$(awk -v p="$2" 'BEGIN { printf "%.2f", p * 1.5 }')
+    r=$(arc_radius "$1" 248)
+    want=$(awk -v p="$2" -v d="$dpi" 'BEGIN { printf "%.2f", p * d / 96 }')
     awk -v r="$r" -v w="$want" 'BEGIN { exit !(r >= w - 1.5 && r <= w + 1.5) }' ||
         fail "$3: the arc reaches $r px from the centre, expected about $want px"
     pass "$3: arc radius $r px (expected $want)"
@@ -64,7 +47,10 @@ wait_first_frame "$W" 248
 size=$(window_size "$W")
 [ "$size" = 800x600 ] || fail "client area is $size at 144 DPI, not 800x600"
 pass "client area still 800x600 at 144 DPI"
-expect_radius "$W" 49.5 "at 144 DPI (a 150 px square)"
+dpi=$(timeout 30 wine "$probe" --own-dpi 2>/dev/null | tr -d '\r' | sed -n 's/^dpi=//p')
+[ "$dpi" = 144 ] || [ "$dpi" = 96 ] || fail "a per-monitor aware window's DPI is '$dpi'"
+pass "a per-monitor aware window's DPI: $dpi"
+expect_radius "$W" 49.5 "at the window's $dpi DPI"
 
 xdotool windowactivate --sync "$W" >/dev/null 2>&1 || fail "could not activate the window"
 press ctrl+equal 3

@@ -114,14 +114,46 @@ close_with_alt_f4() {
 }
 close_with_wm_request() { wmctrl -i -c "$1"; }
 
-# window_size ID: "WIDTHxHEIGHT" of the X window, which under Wine is the client area.
-window_size() {
-    xwininfo -id "$1" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'
+# client_window ID: the X window that shows the client area of the window ID, its one child
+# (where OpenGL draws). Wine 8 makes the top-level X window the client area's size; Wine 10 may
+# make it larger and put the client area inside it (802x615 around 800x600 at 144 DPI).
+client_window() {
+    local children
+    children=$(xwininfo -children -id "$1" 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p')
+    if [ "$(echo "$children" | grep -c .)" -eq 1 ]; then echo "$children"; else echo "$1"; fi
 }
 
-# window_pixels ID: one "r g b" line per pixel of the window, row by row.
+# window_size ID: "WIDTHxHEIGHT" of the window's client area, as X shows it.
+window_size() {
+    xwininfo -id "$(client_window "$1")" |
+        awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'
+}
+
+# window_pixels ID: one "r g b" line per pixel of the window's client area, row by row.
 window_pixels() {
-    timeout 10 xwd -silent -id "$1" | convert xwd:- -depth 8 rgb:- | od -An -tu1 -v -w3
+    timeout 10 xwd -silent -id "$(client_window "$1")" | convert xwd:- -depth 8 rgb:- |
+        od -An -tu1 -v -w3
+}
+
+# arc_radius ID GREY: the largest distance from the centre of the 800 x 600 window of any pixel that
+# is not the panel grey GREY, over a few screenshots: the arc's outer edge, wherever the arc
+# happens to be.
+arc_radius() {
+    local shot best=0 r
+    for shot in 1 2 3; do
+        r=$(window_pixels "$1" | awk -v g="$2" '
+            {
+                i = NR - 1; x = i % 800; y = int(i / 800)
+                if ($1 != g || $2 != g || $3 != g) {
+                    dx = x + 0.5 - 400; dy = y + 0.5 - 300; d = sqrt(dx * dx + dy * dy)
+                    if (d > m) m = d
+                }
+            }
+            END { printf "%.2f\n", m + 0 }')
+        best=$(awk -v a="$best" -v b="$r" 'BEGIN { print (b > a ? b : a) }')
+        sleep 0.1
+    done
+    echo "$best"
 }
 
 # wait_first_frame ID GREY: waits (bounded) until the window's top-left pixel is the panel grey.

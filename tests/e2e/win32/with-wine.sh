@@ -1,7 +1,7 @@
 #!/bin/bash
 # with-wine.sh CMD [ARGS...]: runs CMD on a fresh virtual display with openbox and the project's
 # Wine prefix (see scripts/lib/wine_env.sh), then stops everything it started. CMD's exit status is returned.
-#   tests/e2e/win32/with-wine.sh ctest --preset mingw-release -L e2e-win32
+#   tests/e2e/win32/with-wine.sh ctest --preset mingw-minsizerel -L e2e-win32
 set -u
 if [ $# -eq 0 ]; then
     echo "usage: $0 CMD [ARGS...]" >&2

@@ -35,18 +35,28 @@ expect_error "no display" '^Error: event loop error \(XOpenDisplay: cannot open 
 
 # No driver where EGL and GLX look: Mesa's loaders complain of each one they fail to open, and
 # GLX falls back to contexts the X server renders, where it allows them (+iglx), which serve
-# OpenGL 1.4 at most. The one line all the same, saying what to install.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset +iglx 3>"$work/display3" \
-    >"$work/xvfb3.log" 2>&1 &
-xvfb3=$!
-for _ in $(seq 100); do [ -s "$work/display3" ] && break; sleep 0.05; done
+# OpenGL 1.4 at most. The one line all the same, saying what to install. Each run has an X server
+# of its own: Debian 13's Xvfb (21.1.16) crashes as such a context is made.
+iglx_display() {  # starts Xvfb +iglx: its display in $iglx, its process in $iglx_pid
+    rm -f "$work/display3"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset +iglx 3>"$work/display3" \
+        >"$work/xvfb3.log" 2>&1 &
+    iglx_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display3" ] && break; sleep 0.05; done
+    iglx=":$(head -1 "$work/display3")"
+}
+iglx_done() { kill "$iglx_pid" 2>/dev/null; wait "$iglx_pid" 2>/dev/null; }
+iglx_display
 expect_error "no driver, indirect GLX" "$driver_missing"'eglInitialize: .+; GLX: no direct rendering' \
-    DISPLAY=":$(head -1 "$work/display3")" LIBGL_DRIVERS_PATH=/nonexistent
-check "no driver: Mesa's loader had something to say" \
-    bash -c "DISPLAY=':$(head -1 "$work/display3")' LIBGL_DRIVERS_PATH=/nonexistent LIBGL_DEBUG=verbose \
-        timeout 20 '$VELOMIRE' 2>&1 | grep -q MESA-LOADER"
-kill "$xvfb3"
-wait "$xvfb3" 2>/dev/null
+    DISPLAY="$iglx" "${no_gl_driver[@]}"
+iglx_done
+# What the program keeps off its standard error, asked for (LIBGL_DEBUG): Mesa 22's loader names
+# the drivers it failed to open, Mesa 25's GLX the screen it could not make.
+iglx_display
+check "no driver: Mesa had something to say" \
+    bash -c "DISPLAY='$iglx' ${no_gl_driver[*]} LIBGL_DEBUG=verbose \
+        timeout 20 '$VELOMIRE' 2>&1 | grep -qE 'MESA-LOADER|glx: failed'"
+iglx_done
 
 # The X server goes away under the running program: the same one line and status 1.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display2" \

@@ -1,7 +1,7 @@
 #!/bin/bash
 # What a blind user hears, from Orca itself: speech off, every utterance written to its debug log
-# (orca_logged.py writes it line by line, so it can be watched while Orca runs). A GTK dialog
-# proves the harness first; then the program is heard when it starts, when it is activated again
+# (orca_logged.py writes it line by line, so it can be watched while Orca runs; Orca 43 of Debian
+# 12 and 48 of Debian 13 alike). A GTK dialog, activated, proves the harness first; then the program is heard when it starts, when it is activated again
 # after another window, and when Orca starts after it; where-am-I and flat review reach the
 # busy indicator, and Orca logs no error about it.
 . "$(dirname "$0")/lib.sh"
@@ -23,7 +23,8 @@ start_orca() {
     /usr/bin/python3 "$here/orca_logged.py" "$log" -d speech -d braille -u "$work/orca-prefs" \
         >>"$work/orca.out" 2>&1 &
     orca_pid=$!
-    wait_for 'ORCA: Starting registry' 0 120 >/dev/null
+    # Ready to listen: Orca 43 says it starts the registry, Orca 48 its main event loop.
+    wait_for 'ORCA: Starting (registry|Atspi main event loop)' 0 120 >/dev/null
 }
 stop_orca() {
     kill "$orca_pid" && timeout 20 tail --pid="$orca_pid" -f /dev/null
@@ -67,11 +68,20 @@ else
 fi
 close_app_expecting_success
 
-# The harness: a GTK dialog makes Orca say its title and role.
+# The harness: a GTK dialog, activated, makes Orca say its title and role. zenity 4 (Debian 13)
+# is GTK 4, whose first events name objects it does not answer for yet, which Orca 48 drops as
+# defunct: so the dialog is activated again once a second one has been, as a user switching
+# windows would (GTK 3's zenity is heard from its start as well).
 m=$(mark)
 zenity --info --title=Control --text=x >/dev/null 2>&1 &
 zenity_pid=$!
-check "control: a GTK dialog is heard ('Control dialog')" said "Control dialog" "$m" 60
+zenity --info --title=Other --text=y >/dev/null 2>&1 &
+zenity_pid="$zenity_pid $!"
+for _ in $(seq 100); do wmctrl -l | grep -q ' Other$' && break; sleep 0.1; done
+wmctrl -a Other
+sleep 1
+wmctrl -a Control
+check "control: a GTK dialog, activated, is heard ('Control dialog')" said "Control dialog" "$m" 60
 
 # The program started with Orca running: heard within a few seconds of its start.
 m=$(mark)

@@ -1,14 +1,16 @@
 #!/bin/bash
 # show.sh PROGRAM [SCREENSHOT]
-# Starts the Linux program as a user would. With a desktop ($DISPLAY set) the window opens there
-# and this ends when it is closed. With no display it makes a private virtual one (Xvfb, openbox),
+# Starts the Linux program as a user would. On a desktop (a Wayland compositor that answers, else
+# $DISPLAY, as the program chooses: scripts/lib/desktop.sh) the window opens there and this ends
+# when it is closed. With neither it makes a private virtual display (Xvfb, openbox),
 # waits for the window, saves a screenshot (default build/velomire-linux-screenshot.png), closes
 # the window through the window manager and reports the exit status (0 is a clean close).
 set -u
 program=$(realpath "$1")
 shot=$(realpath -m "${2:-build/velomire-linux-screenshot.png}")
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -n "${DISPLAY:-}" ] && [ -z "${SHOW_INSIDE:-}" ]; then
+. "$here/../../../scripts/lib/desktop.sh"
+if [ -z "${SHOW_INSIDE:-}" ] && velomire_linux_desktop; then
     "$program"
     status=$?
     echo "velomire exited with status $status"

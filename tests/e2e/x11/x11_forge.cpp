@@ -9,10 +9,15 @@
 //   x11_forge messages WINDOW COUNT           COUNT ClientMessages of a type nobody knows
 //   x11_forge resources BYTES APPENDS         RESOURCE_MANAGER of BYTES junk lines (its Xft.dpi
 //                                             kept), then APPENDS one-line appends
+//   x11_forge delete WINDOW                   WM_DELETE_WINDOW, as a window manager asks a close
+//   x11_forge keymaps COUNT                   COUNT changes of the keyboard mapping (the highest
+//                                             keycode's keysyms, put back at the end), each a
+//                                             MappingNotify to every client
 //
 // Exit status 0 once everything was sent, 2 on bad usage or no display.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +49,8 @@ std::string root_resources(Display* d, Atom property) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: x11_forge configure|destroy|unmap|selection|messages|resources ...\n");
+                 "usage: x11_forge "
+                 "configure|destroy|unmap|selection|messages|resources|delete|keymaps ...\n");
     return 2;
 }
 
@@ -104,6 +110,27 @@ int main(int argc, char** argv) {
                             reinterpret_cast<const unsigned char*>(line.data()),
                             static_cast<int>(line.size()));
             XFlush(d);
+        }
+    } else if (what == "delete" && argc == 3) {
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        send(d, window, e);
+    } else if (what == "keymaps" && argc == 3) {
+        int first = 0, last = 0, per = 0;
+        XDisplayKeycodes(d, &first, &last);
+        KeySym* old = XGetKeyboardMapping(d, static_cast<KeyCode>(last), 1, &per);
+        for (long i = 0, n = number(2); i < n; ++i) {
+            KeySym changed = i % 2 ? XK_F13 : XK_F14;
+            XChangeKeyboardMapping(d, last, 1, &changed, 1);
+            if (i % 64 == 63) XFlush(d);
+        }
+        if (old) {
+            XChangeKeyboardMapping(d, last, per, old, 1);
+            XFree(old);
         }
     } else {
         XCloseDisplay(d);

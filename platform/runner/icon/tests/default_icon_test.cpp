@@ -11,7 +11,7 @@
 #include "runner/icon/icon_image.hpp"
 #include "runner/icon/icon_sides.hpp"
 #include "runner/icon/lanczos_resize.hpp"
-#include "runner/icon/png_codec.hpp"
+#include "runner/icon/png_decode.hpp"
 
 namespace runner::icon {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/icon/png_codec.hpp"
+#include "runner/icon/icon_dib.hpp"
+#include "runner/icon/png_encode.hpp"
 
 namespace runner::icon {
 namespace {

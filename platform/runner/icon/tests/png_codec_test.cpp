@@ -1,4 +1,5 @@
-#include "runner/icon/png_codec.hpp"
+#include "runner/icon/png_decode.hpp"
+#include "runner/icon/png_encode.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,10 @@
 //                             all of these in one process, pausing before the last COUNT rounds
 //                             until GO_FILE exists
 //   uia_client handles        the window's process's handle count, as Windows reports it
+//   uia_client ask COUNT      COUNT requests for the window's element that are never read, as a
+//                             client that connects and goes before reading does
+//   uia_client crowd COUNT    COUNT clients at once, each on a thread of its own: the window's
+//                             element, its child and the child's control type
 // Prints one line per finding ("key=value ..."), and while hammering a "progress" line every
 // progress_rounds rounds, so that a caller can tell slow from stuck; the exit status is 0 when
 // every call succeeded.
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Workaround(MinGW): the flat client API, which MinGW-w64 10 does not declare.
 extern "C" {
@@ -228,6 +233,66 @@ int hammer(HWND hwnd, int rounds) {
     return failures == 0 ? 0 : 1;
 }
 
+constexpr LPARAM root_object_id = -25;  // UiaRootObjectId
+
+// Requests the window's element COUNT times and reads none of the answers; prints how many
+// were answered (nonzero) and how many refused.
+int ask(HWND hwnd, int count) {
+    int answered = 0, refused = 0;
+    for (int i = 0; i < count; ++i) {
+        DWORD_PTR result = 0;
+        const LRESULT sent = SendMessageTimeoutW(hwnd, WM_GETOBJECT, 0, root_object_id,
+                                                 SMTO_ABORTIFHUNG, 5000, &result);
+        ++(sent && result ? answered : refused);
+    }
+    std::printf("ask answered=%d refused=%d\n", answered, refused);
+    return 0;
+}
+
+// COUNT clients at once. Prints how many read the child's control type as the progress bar's,
+// and how many were refused or failed on the way; the status is 0 when at least one was
+// answered (a crowd may be refused in part, never all of it while the program answers).
+struct CrowdClient {
+    HWND hwnd = nullptr;
+    HANDLE go = nullptr;
+    bool answered = false;
+};
+
+DWORD WINAPI crowd_client(void* param) {
+    auto* c = static_cast<CrowdClient*>(param);
+    WaitForSingleObject(c->go, INFINITE);
+    HUIANODE h = nullptr;
+    if (FAILED(UiaNodeFromHandle(c->hwnd, &h)) || !h) return 0;
+    Node window(h);
+    HRESULT hr = S_OK;
+    Node child = navigate(h, NavigateDirection_FirstChild, hr);
+    if (child.h) c->answered = property(child.h, UIA_ControlTypePropertyId, hr) == "50012";
+    return 0;
+}
+
+int crowd(HWND hwnd, int count) {
+    std::vector<CrowdClient> clients(static_cast<std::size_t>(count));
+    std::vector<HANDLE> threads;
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    for (CrowdClient& c : clients) {
+        c.hwnd = hwnd;
+        c.go = go;
+        if (const HANDLE t = CreateThread(nullptr, 0, &crowd_client, &c, 0, nullptr))
+            threads.push_back(t);
+    }
+    SetEvent(go);
+    for (const HANDLE t : threads) {
+        WaitForSingleObject(t, INFINITE);
+        CloseHandle(t);
+    }
+    CloseHandle(go);
+    int answered = 0;
+    for (const CrowdClient& c : clients)
+        answered += c.answered ? 1 : 0;
+    std::printf("crowd answered=%d refused=%d\n", answered, count - answered);
+    return answered > 0 ? 0 : 1;
+}
+
 // Waits until `path` exists (up to a minute): the test's signal that it has sampled the memory.
 bool wait_for_file(const char* path) {
     const std::wstring wide = std::wstring(path, path + std::strlen(path));
@@ -304,7 +369,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: uia_client first | tree SECONDS | hammer COUNT | session GO_FILE WARM COUNT "
-            "| handles\n");
+            "| handles | ask COUNT | crowd COUNT\n");
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -320,6 +385,10 @@ int main(int argc, char** argv) {
         status = tree(hwnd, std::atof(argv[2]));
     else if (std::strcmp(argv[1], "hammer") == 0 && argc > 2)
         status = hammer(hwnd, std::atoi(argv[2]));
+    else if (std::strcmp(argv[1], "ask") == 0 && argc > 2)
+        status = ask(hwnd, std::atoi(argv[2]));
+    else if (std::strcmp(argv[1], "crowd") == 0 && argc > 2)
+        status = crowd(hwnd, std::atoi(argv[2]));
     else if (std::strcmp(argv[1], "handles") == 0)
         status = handles(hwnd);
     else if (std::strcmp(argv[1], "session") == 0 && argc > 4)

@@ -165,20 +165,26 @@ _tree_build_minimal() {
     return 1
 }
 
+# _tree_take NAME RELEASE WHAT BUILD ARG...: sets tree to the cached tree NAME of RELEASE, built
+# first with `BUILD ARG... FOLDER` (WHAT says what for) when there is none or it is not whole; tree
+# is empty when that build failed. Under NAME's lock, which the caller holds.
+_tree_take() {
+    local name=$1 release=$2 what=$3 partial
+    shift 3
+    tree=$(_tree_current "$name")
+    _tree_whole "$tree" "$release" && return 0
+    [ -n "$tree" ] && echo "the cached tree $tree is not whole: building it again" >&2
+    tree=
+    partial=$(mktemp -d "$_tree_cache/$name.XXXXXX") || return 1
+    echo "building $what (once): $partial" >&2
+    "$@" "$partial" && _tree_make_current "$name" "$partial" && tree=$partial
+}
+
 minimal_tree() {
-    local release=${1:-$_tree_codename} name tree partial
+    local release=${1:-$_tree_codename} name tree
     name=$release-minbase
     _tree_lock "$name" || return 1
-    tree=$(_tree_current "$name")
-    if ! _tree_whole "$tree" "$release"; then
-        [ -n "$tree" ] && echo "the cached tree $tree is not whole: building it again" >&2
-        tree=
-        if partial=$(mktemp -d "$_tree_cache/$name.XXXXXX"); then
-            echo "building the minimal $release tree (once): $partial" >&2
-            _tree_build_minimal "$release" "$partial" && _tree_make_current "$name" "$partial" &&
-                tree=$partial
-        fi
-    fi
+    _tree_take "$name" "$release" "the minimal $release tree" _tree_build_minimal "$release"
     _tree_prune "$name"
     _tree_unlock
     [ -n "$tree" ] && echo "$tree"
@@ -191,11 +197,11 @@ _tree_packages_key() {
         sha256sum | cut -c1-16
 }
 
-# _tree_furnish PARTIAL SRC BASE: BASE's files, then what the test command installs on a new
+# _tree_furnish SRC BASE PARTIAL: BASE's files, then what the test command installs on a new
 # machine, installed by SRC's scripts/deps.sh.
 _tree_furnish() {
-    local partial=$1 src=$2 status=0
-    cp -a "$3/." "$partial/" && _tree_unsafe_io "$partial" &&
+    local src=$1 base=$2 partial=$3 status=0
+    cp -a "$base/." "$partial/" && _tree_unsafe_io "$partial" &&
         _tree_mount "$partial" "$partial.scratch" && clone_into "$partial" "$src" || status=1
     if [ $status = 0 ] && ! in_tree "$partial" "$src/scripts/deps.sh" >"$partial.log" 2>&1; then
         tail -n 20 "$partial.log" >&2
@@ -213,20 +219,12 @@ _tree_furnish() {
 }
 
 furnished_tree() {
-    local release=$1 src=$2 base name tree partial pointer
+    local release=$1 src=$2 base name tree pointer
     base=$(minimal_tree "$release") || return 1
     name=$release-furnished-$(_tree_packages_key "$src")
     _tree_lock "$release-furnished" || return 1
-    tree=$(_tree_current "$name")
-    if ! _tree_whole "$tree" "$release"; then
-        [ -n "$tree" ] && echo "the cached tree $tree is not whole: building it again" >&2
-        tree=
-        if partial=$(mktemp -d "$_tree_cache/$name.XXXXXX"); then
-            echo "building the $release tree with the test command's packages (once): $partial" >&2
-            _tree_furnish "$partial" "$src" "$base" && _tree_make_current "$name" "$partial" &&
-                tree=$partial
-        fi
-    fi
+    _tree_take "$name" "$release" "the $release tree with the test command's packages" \
+        _tree_furnish "$src" "$base"
     [ -n "$tree" ] && touch "$_tree_cache/$name.current"  # used now: see below
     _tree_prune "$name"
     # Trees of other package lists go once no run has used them for a day.

@@ -132,13 +132,10 @@ for step in "$@"; do
         build=$(cd "${build:?wine:RELEASE:BUILD}" && pwd) || exit 2
         if furnished "$release" wine; then
             # The build's files name their places in this checkout, which the clone has in the
-            # copy. Its Wine prefixes are this machine's Wine's: the copy makes its own. Packing
-            # the zip (packaging_exe_dlls, which needs no Wine) runs the build system, which is
-            # this machine's: the copy's CMake would configure the build again and rebuild it
-            # with the copy's compiler, and the tests after it would run that build instead.
+            # copy. Its Wine prefixes are this machine's Wine's: the copy makes its own.
             mkdir -p "$root$build" &&
                 tar -C "$build" --exclude='./wineprefix*' -cf - . | tar -C "$root$build" -xf - &&
-                tier "$release" wine "wine -- -E '^packaging_exe_dlls\$'"
+                tier "$release" wine wine
         fi
         ;;
     *)

@@ -13,6 +13,7 @@
 # and is reused between runs: making one costs about 15 s and 700 MB.
 
 VELOMIRE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$VELOMIRE_ROOT/scripts/lib/openbox.sh"
 : "${VELOMIRE_WINEPREFIX:=$VELOMIRE_ROOT/build/wineprefix}"
 
 # Wine's own log lines off. Mono and Gecko installers off.
@@ -30,15 +31,10 @@ velomire_log() { printf '%s\n' "with-wine: $*" >&2; }
 # graceful Alt+F4.
 # Workaround(Wine): without one, it also stalls about 2 s in every DestroyWindow.
 _velomire_start_openbox() {
-    local i
     openbox --sm-disable >"$_velomire_tmp/openbox.log" 2>&1 &
     _velomire_openbox_pid=$!
     _velomire_started_pids+=("$_velomire_openbox_pid")
-    for i in $(seq 100); do
-        wmctrl -m >/dev/null 2>&1 && return 0
-        kill -0 "$_velomire_openbox_pid" 2>/dev/null || break
-        sleep 0.05
-    done
+    velomire_wait_for_openbox "$_velomire_openbox_pid" && return 0
     velomire_log "openbox did not start:"
     cat "$_velomire_tmp/openbox.log" >&2
     return 1

@@ -47,7 +47,7 @@ base=$(minimal_tree) || {
 install_copy() {
     local name=$1 root
     shift
-    root=$(copy_tree "$base" "$name") || return 1
+    root=$(copy_tree "$base" "$name" --host-display) || return 1
     cp "$deb" "$root/tmp/" || return 1
     if ! in_tree_apt "$root" install -y -q "$@" "/tmp/$(basename "$deb")" \
         >"$work/apt-$name.log" 2>&1; then

@@ -6,6 +6,7 @@
 # demand. --remote: the Xvfb also listens on TCP and admits only its cookies, a trusted one and
 # an untrusted one for the program (remote_display.sh). Everything started here is ended by its process id when CMD returns.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/openbox.sh"
 wm=0
 remote=0
 xvfb_args=()
@@ -54,6 +55,10 @@ unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
 if [ $wm = 1 ]; then
     openbox --sm-disable >"$dir/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+    if ! velomire_wait_for_openbox "$wm_pid"; then
+        echo "session.sh: openbox did not start" >&2
+        cat "$dir/openbox.log" >&2
+        exit 2
+    fi
 fi
 dbus-run-session -- "$@"

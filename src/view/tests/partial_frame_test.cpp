@@ -434,6 +434,19 @@ std::vector<std::vector<std::uint8_t>> play(const MakeWindow& make, Counts* coun
     return pictures;
 }
 
+// Every picture the same, frame by frame, to the byte.
+void expect_same_pictures(const std::vector<std::vector<std::uint8_t>>& shown,
+                          const std::vector<std::vector<std::uint8_t>>& expected) {
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(shown[i].size(), expected[i].size()) << "frame " << i;
+        std::size_t differing = 0;
+        for (std::size_t p = 0; p < expected[i].size(); ++p)
+            differing += shown[i][p] != expected[i][p];
+        EXPECT_EQ(differing, 0u) << "frame " << i;
+    }
+}
+
 TEST(PartialFrames, EveryPresentedPictureEqualsTheWholeFrame) {
     auto gl = renderer::headless::HeadlessGl::create(renderer::headless::Api::desktop, 16, 16);
     if (!gl) GTEST_SKIP() << "no headless OpenGL: " << gl.error();
@@ -451,14 +464,7 @@ TEST(PartialFrames, EveryPresentedPictureEqualsTheWholeFrame) {
         SCOPED_TRACE(std::to_string(buffers) + " buffers");
         Counts counts;
         const auto partial = play(chain(buffers, true), &counts);
-        ASSERT_EQ(partial.size(), whole.size());
-        for (std::size_t i = 0; i < whole.size(); ++i) {
-            ASSERT_EQ(partial[i].size(), whole[i].size()) << "frame " << i;
-            std::size_t differing = 0;
-            for (std::size_t p = 0; p < whole[i].size(); ++p)
-                differing += partial[i][p] != whole[i][p];
-            EXPECT_EQ(differing, 0u) << "frame " << i;
-        }
+        expect_same_pictures(partial, whole);
         // Most frames only turn the spinner: with one buffer they are copied in part.
         if (buffers == 1) {
             EXPECT_GE(counts.partial_presents, 20);
@@ -483,14 +489,7 @@ TEST(PartialFrames, EveryPresentedPictureEqualsTheWholeFrame) {
             },
             &counts);
         ASSERT_TRUE(usable);
-        ASSERT_EQ(shown.size(), opaque.size());
-        for (std::size_t i = 0; i < opaque.size(); ++i) {
-            ASSERT_EQ(shown[i].size(), opaque[i].size()) << "frame " << i;
-            std::size_t differing = 0;
-            for (std::size_t p = 0; p < opaque[i].size(); ++p)
-                differing += shown[i][p] != opaque[i][p];
-            EXPECT_EQ(differing, 0u) << "frame " << i;
-        }
+        expect_same_pictures(shown, opaque);
         EXPECT_GE(counts.partial_presents, 20);
         EXPECT_EQ(counts.stale_buffers, 0);
     }
@@ -507,14 +506,7 @@ TEST(PartialFrames, EveryPresentedPictureEqualsTheWholeFrame) {
         },
         &counts);
     ASSERT_TRUE(usable);
-    ASSERT_EQ(shown.size(), opaque.size());
-    for (std::size_t i = 0; i < opaque.size(); ++i) {
-        ASSERT_EQ(shown[i].size(), opaque[i].size()) << "frame " << i;
-        std::size_t differing = 0;
-        for (std::size_t p = 0; p < opaque[i].size(); ++p)
-            differing += shown[i][p] != opaque[i][p];
-        EXPECT_EQ(differing, 0u) << "frame " << i;
-    }
+    expect_same_pictures(shown, opaque);
     // Only the first frame, the new size and the theme switch change every pixel: a zoom, a new
     // scale or a restore redraws everything, but only the spinner differs.
     EXPECT_EQ(counts.whole_presents, 3);

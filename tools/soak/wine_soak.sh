@@ -120,8 +120,9 @@ step() {
     # The background sessions since the last step that did not end well: "ok", "timeoutN",
     # "failedN" or "timeoutN_failedM".
     since=$(cat "$SOAK_OUT/clients/since")
-    sessions=$(cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v since="$since" '
-        $1 >= since { n[$2]++ }
+    # Each session counts once: the seconds from since up to, not including, now.
+    sessions=$(cat "$SOAK_OUT"/clients/[0-9]* 2>/dev/null | awk -v since="$since" -v now="$now" '
+        $1 >= since && $1 < now { n[$2]++ }
         END {
             s = ""
             if (n["timeout"]) s = "timeout" n["timeout"]

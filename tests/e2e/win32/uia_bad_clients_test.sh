@@ -16,17 +16,20 @@ client() { timeout 60 wine "$client" "$@" 2>/dev/null | tr -d '\r'; }
 # Workaround(Wine): Wine 8's server crashes when one process lists the handle table while another
 # Wine process ends, so the handles are counted only while no other client runs.
 handles() { client handles | sed -n 's/^handles=//p'; }
-# turning_during CMD...: runs CMD in the background and echoes "turning" when two shots of the
-# window taken while it runs differ (or it ended first, as nothing then was in the way).
+# turning_during CMD...: runs CMD in the background and echoes "turning" when the window changes
+# between shots taken while it runs: a stall of the program lasts seconds, so one pause of a few
+# hundred milliseconds on a machine busy with the clients themselves does not count, two do.
 turning_during() {
     "$@" >"$WORK/during.out" &
-    local pid=$! a b
+    local pid=$! shots=() i
     sleep 0.5
-    a=$(timeout 10 xwd -silent -id "$W" | md5sum)
-    sleep 0.3
-    b=$(timeout 10 xwd -silent -id "$W" | md5sum)
+    for i in 0 1 2; do
+        [ "$i" = 0 ] || sleep 0.3
+        shots+=("$(timeout 10 xwd -silent -id "$W" | md5sum)")
+    done
     wait "$pid"
-    [ "$a" != "$b" ] && echo turning || echo still
+    [ "${shots[0]}" != "${shots[1]}" ] || [ "${shots[1]}" != "${shots[2]}" ] && echo turning ||
+        echo still
 }
 # A hundred clients at once, from four processes.
 # Workaround(Wine): its client side now and then fails an assertion in its thread pool with so

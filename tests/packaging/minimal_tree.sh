@@ -136,6 +136,9 @@ _tree_prune() {
         [ -d "$folder" ] && [ "$folder" != "$current" ] && ! _tree_stood_on "$folder" &&
             _delete_tree "$folder" && _delete_tree "$folder.scratch" && rm -f "$folder.log"
     done
+    # Caches made before trees were named current kept the tree as NAME itself.
+    [ -d "$_tree_cache/$1" ] && ! _tree_stood_on "$_tree_cache/$1" &&
+        _delete_tree "$_tree_cache/$1" && rm -f "$_tree_cache/$1.updated"
     return 0
 }
 

@@ -81,4 +81,9 @@ check "a tree a copy stands on stays beside the one built again" \
 release_trees
 minimal_tree trixie >/dev/null
 check "once the copy is released, it goes" [ ! -e "$old" -a ! -e "$work/trees/one" ]
+mkdir -p "$cache/trixie-minbase/usr/bin"
+touch "$cache/trixie-minbase.updated"
+minimal_tree trixie >/dev/null
+check "a tree of the cache's former layout goes" \
+    [ ! -e "$cache/trixie-minbase" -a ! -e "$cache/trixie-minbase.updated" ]
 finish

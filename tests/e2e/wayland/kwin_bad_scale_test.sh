@@ -17,7 +17,8 @@ start_kwin 1.5 || finish
 
 # run_through MODE: the program behind the proxy in MODE, until its first frames are drawn.
 run_through() {
-    rm -f "$kwin_dir/run/velomire-proxy"
+    # The last proxy's READY must not be read for this one's.
+    rm -f "$kwin_dir/run/velomire-proxy" "$work/proxy.out"
     "$here/scale_proxy.py" "$kwin_dir/run/velomire-proxy" "$kwin_dir/run/velomire-kwin" "$1" \
         >"$work/proxy.out" 2>&1 &
     proxy_pid=$!

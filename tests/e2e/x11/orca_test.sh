@@ -77,11 +77,20 @@ zenity --info --title=Control --text=x >/dev/null 2>&1 &
 zenity_pid=$!
 zenity --info --title=Other --text=y >/dev/null 2>&1 &
 zenity_pid="$zenity_pid $!"
-for _ in $(seq 100); do wmctrl -l | grep -q ' Other$' && break; sleep 0.1; done
-wmctrl -a Other
-sleep 1
-wmctrl -a Control
-check "control: a GTK dialog, activated, is heard ('Control dialog')" said "Control dialog" "$m" 60
+# Both listed: on a loaded machine the second may come up first.
+for _ in $(seq 200); do
+    [ "$(wmctrl -l | grep -cE ' (Control|Other)$')" -ge 2 ] && break
+    sleep 0.1
+done
+# Switched again when Orca has said nothing of it yet: GTK 4 may still be making its objects.
+heard=1
+for _ in 1 2 3; do
+    wmctrl -a Other
+    sleep 1
+    wmctrl -a Control
+    said "Control dialog" "$m" 20 >/dev/null && { heard=0; break; }
+done
+check "control: a GTK dialog, activated, is heard ('Control dialog')" [ $heard = 0 ]
 
 # The program started with Orca running: heard within a few seconds of its start.
 m=$(mark)

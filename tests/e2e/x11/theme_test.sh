@@ -6,6 +6,7 @@
 
 portal_pid=
 start_portal() {
+    rm -f "$work/portal.out"  # the last portal's READY must not be read for this one's
     "$e2e_linux/stand_in_portal.py" "$@" >"$work/portal.out" 2>&1 &
     portal_pid=$!
     for _ in $(seq 100); do grep -q READY "$work/portal.out" && return; sleep 0.05; done

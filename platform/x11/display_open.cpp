@@ -35,8 +35,9 @@ std::atomic<Display*> too_late{nullptr};
 
 OpenedDisplay open_display_within(std::chrono::milliseconds patience) {
     auto opening = std::make_shared<Opening>();
+    std::thread opener;
     try {
-        std::thread([opening] {
+        opener = std::thread([opening] {
             OpenedDisplay opened = open_here();
             const std::lock_guard lock(opening->mutex);
             if (opening->abandoned) {
@@ -46,15 +47,20 @@ OpenedDisplay open_display_within(std::chrono::milliseconds patience) {
             opening->result = opened;
             opening->finished = true;
             opening->done.notify_one();
-        }).detach();
+        });
     } catch (const std::system_error&) {
         return open_here();  // no thread to spare: unbounded, but still opened
     }
     std::unique_lock lock(opening->mutex);
     if (!opening->done.wait_for(lock, patience, [&opening] { return opening->finished; })) {
         opening->abandoned = true;
+        lock.unlock();
+        opener.detach();
         return {OpenedDisplay::Outcome::silent, nullptr, {}};
     }
+    lock.unlock();
+    // Answered: the thread has nothing left to do but end, and ends before the display is used.
+    opener.join();
     return opening->result;
 }
 

@@ -18,7 +18,7 @@ struct OpenedDisplay {
 // Opens the display $DISPLAY names and interns the layer's atoms, its first round trip. A server
 // that takes the connection and never answers (one that is stopped, a forwarded display whose far
 // end hangs) would hold Xlib's reads forever, so this runs on a thread of its own and is given up
-// after `patience`: that thread is left blocked until the process ends.
+// after `patience`: only then is that thread left behind, blocked until the process ends.
 OpenedDisplay open_display_within(std::chrono::milliseconds patience);
 
 }  // namespace x11

@@ -16,12 +16,6 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-// "10 s", or "250 ms" where it is no whole number of seconds.
-std::string duration(std::chrono::milliseconds span) {
-    const long long ms = span.count();
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
-}
-
 // `what`, then ": " and `why` where there is one.
 std::string because(std::string what, std::string_view why) {
     if (!why.empty()) {
@@ -54,10 +48,6 @@ Error no_x_display(std::string_view name) {
 Error x_setup_failed() {
     return {ErrorKind::event_loop, "the X connection cannot be set up"};
 }
-Error x_server_silent(std::string_view name, std::chrono::milliseconds patience) {
-    return {ErrorKind::event_loop,
-            "the X server at " + quoted(name) + " did not answer within " + duration(patience)};
-}
 Error x_connection_lost() {
     return {ErrorKind::event_loop, "the connection to the X server was lost"};
 }
@@ -76,7 +66,10 @@ Error compositor_closed(std::string_view why) {
     return {ErrorKind::event_loop, because("the compositor closed the connection", why)};
 }
 Error compositor_silent(std::chrono::milliseconds patience) {
-    return {ErrorKind::event_loop, "the compositor did not answer within " + duration(patience)};
+    const long long ms = patience.count();
+    return {ErrorKind::event_loop,
+            "the compositor did not answer within " +
+                (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms")};
 }
 Error compositor_lacks(std::string_view global) {
     return {ErrorKind::event_loop, "the compositor offers no " + std::string(global)};

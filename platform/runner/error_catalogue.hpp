@@ -21,8 +21,6 @@ Error loop_setup_failed(std::string why);
 Error no_window_system(std::string why);
 Error no_x_display(std::string_view name);
 Error x_setup_failed();
-// The X server `name` took the connection but did not answer set-up within `patience`.
-Error x_server_silent(std::string_view name, std::chrono::milliseconds patience);
 Error x_connection_lost();
 // No compositor at the display `name` (WAYLAND_DISPLAY's, or its default), or on the descriptor
 // WAYLAND_SOCKET names (`socket`); `why`, where not empty, is libwayland's word on it.

@@ -7,7 +7,6 @@
 #include "runner/error_catalogue.hpp"
 #include "runner/limits.hpp"
 #include "x11/crtc_rates.hpp"
-#include "x11/display_open.hpp"
 #include "x11/window_property.hpp"
 #include "x11/x11_keyboard.hpp"
 #include "x11/x11_window.hpp"
@@ -23,22 +22,14 @@ Display* open_until_exit = nullptr;
 }  // namespace
 
 common::Result<std::unique_ptr<X11Layer>, runner::Error> X11Layer::open(std::string app_name) {
-    install_error_handler();
-    OpenedDisplay opened = open_display_within(runner::limits::max_setup_wait);
-    const char* name = XDisplayName(nullptr);
-    switch (opened.outcome) {
-        case OpenedDisplay::Outcome::refused:
-            return common::Unexpected{runner::errors::no_x_display(name ? name : "")};
-        case OpenedDisplay::Outcome::silent:
-            return common::Unexpected{
-                runner::errors::x_server_silent(name ? name : "", runner::limits::max_setup_wait)};
-        case OpenedDisplay::Outcome::unnamed_atoms:
-        case OpenedDisplay::Outcome::opened:
-            break;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = XDisplayName(nullptr);
+        return common::Unexpected{runner::errors::no_x_display(name ? name : "")};
     }
-    auto layer = std::unique_ptr<X11Layer>(new X11Layer(opened.display, std::move(app_name)));
-    layer->atoms_ = opened.atoms;
-    if (opened.outcome != OpenedDisplay::Outcome::opened || !layer->desktop().ok()) {
+    install_error_handler();
+    auto layer = std::unique_ptr<X11Layer>(new X11Layer(display, std::move(app_name)));
+    if (!layer->atoms_.intern(display) || !layer->desktop().ok()) {
         return common::Unexpected{runner::errors::x_setup_failed()};
     }
     return layer;

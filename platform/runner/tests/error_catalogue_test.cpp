@@ -26,8 +26,6 @@ TEST(ErrorCatalogue, EachEntryRendersItsLine) {
         {errors::no_x_display(":9"), "event loop error (XOpenDisplay: cannot open display \":9\")"},
         {errors::no_x_display(""), "event loop error (XOpenDisplay: cannot open display \"\")"},
         {errors::x_setup_failed(), "event loop error (the X connection cannot be set up)"},
-        {errors::x_server_silent(":7", std::chrono::seconds(10)),
-         "event loop error (the X server at \":7\" did not answer within 10 s)"},
         {errors::x_connection_lost(), "event loop error (the connection to the X server was lost)"},
         {errors::no_compositor("nowhere-7"),
          "event loop error (wl_display_connect: no compositor at \"nowhere-7\")"},

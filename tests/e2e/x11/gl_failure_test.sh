@@ -1,6 +1,6 @@
 #!/bin/bash
 # Runner errors become one line on standard error and exit status 1, and the window is never
-# shown: no display at all, a display that never answers, no OpenGL interface (neither EGL nor GLX), no OpenGL driver (with the
+# shown: no display at all, no OpenGL interface (neither EGL nor GLX), no OpenGL driver (with the
 # drivers' loader messages kept off standard error), OpenGL below 2.0; and a display that goes
 # away while the program runs.
 # Run with session.sh --no-glx, so that the display offers no GLX.
@@ -33,30 +33,6 @@ expect_error "OpenGL 1.4" '^Error: painter error \(.*\)$' MESA_GL_VERSION_OVERRI
 
 expect_error "no display" '^Error: event loop error \(XOpenDisplay: cannot open display ":99999"\)$' \
     DISPLAY=:99999
-
-# A server that takes the connection and never answers (a stopped server, a hung forwarding): the
-# program gives it up after ten seconds instead of waiting forever.
-silent_display() {  # listens, silent, on a free display number: its number in $silent
-    silent=
-    for n in $(seq 600 699); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { silent=$n; break; }
-    done
-    python3 -c '
-import socket, sys
-s = socket.socket(socket.AF_UNIX)
-s.bind(sys.argv[1]); s.listen(8)
-held = []
-while True: held.append(s.accept()[0])' "/tmp/.X11-unix/X$silent" &
-    silent_pid=$!
-    for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$silent" ] && break; sleep 0.05; done
-}
-silent_display
-expect_error "a silent server" \
-    "^Error: event loop error \\(the X server at \":$silent\" did not answer within 10 s\\)\$" \
-    DISPLAY=":$silent"
-kill "$silent_pid" 2>/dev/null
-wait "$silent_pid" 2>/dev/null
-rm -f "/tmp/.X11-unix/X$silent"
 
 # No driver where EGL and GLX look: Mesa's loaders complain of each one they fail to open, and
 # GLX falls back to contexts the X server renders, where it allows them (+iglx), which serve

@@ -95,6 +95,15 @@ void take_back(const UiaFunctions& uia, LRESULT value) {
         object->Release();
 }
 
+// The answers made ahead go back: the root answers otherwise now, or the window ends. One being
+// made meanwhile goes back when it comes, its generation past.
+void drop_kept(Shared& s) {
+    ++s.generation;
+    for (const Made& m : s.kept)
+        s.to_take_back.push_back(m.value);
+    s.kept.clear();
+}
+
 // Drops the answers handed out that a client has read (their atom is gone or is another's now),
 // and queues for taking back those unread past unread_answer_ms. Mutex held on entry and exit,
 // released while it asks the system. Returns when the next one comes due.
@@ -153,9 +162,7 @@ void serve(const std::shared_ptr<Shared>& shared) {
         }
         if (s.closing) {
             s.posted.clear();  // the window is gone: nothing to tell about it
-            for (const Made& m : s.kept)
-                s.to_take_back.push_back(m.value);
-            s.kept.clear();
+            drop_kept(s);
             // Those still unread go back at once: no client is left to read them.
             for (Made& m : s.unread)
                 m.sent = Clock::time_point{};
@@ -266,10 +273,7 @@ std::optional<LRESULT> AnswerThread::answer(const UiaFunctions& uia, HWND hwnd, 
     s.making_failed = false;
     if (s.root.get() != root) {
         s.root = ComPtr<IRawElementProviderSimple>::share(root);
-        ++s.generation;
-        for (const Made& m : s.kept)
-            s.to_take_back.push_back(m.value);
-        s.kept.clear();
+        drop_kept(s);
     }
     const bool root_asked = wparam == 0 && lparam == root_request;
     if (!root_asked) {
@@ -305,10 +309,7 @@ void AnswerThread::renew() {
     if (!shared_) return;
     Shared& s = *shared_;
     std::lock_guard lock(s.mutex);
-    ++s.generation;
-    for (const Made& m : s.kept)
-        s.to_take_back.push_back(m.value);
-    s.kept.clear();
+    drop_kept(s);
     s.making_failed = false;
     s.wake.notify_one();
 }

@@ -69,8 +69,10 @@ wait "$hammer" 2>/dev/null
 tree_read || fail "no tree read after a client was killed mid-call"
 pass "a client killed in the middle of its queries; the next one reads the tree"
 
-# Some may be refused, the frames go on.
+# Some may be refused, the frames go on. A crowd none of whose four processes lived to report
+# (Wine's client-side assertion above) says nothing of the program: it comes again, once.
 spinner=$(turning_during crowd)
+grep -q '^crowd answered=' "$WORK/during.out" || spinner=$(turning_during crowd)
 answered=$(sed -n 's/^crowd answered=\([0-9]*\).*/\1/p' "$WORK/during.out" | awk '{n += $1} END {print n + 0}')
 [ "$answered" -gt 0 ] || fail "none of a hundred clients at once was answered: $(cat "$WORK/during.out")"
 [ "$spinner" = turning ] || fail "the spinner stood still while a hundred clients asked at once"
